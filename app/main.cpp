@@ -1,11 +1,25 @@
+#include "Startup.h"
+#include "Uname.h"
+
 #include <QApplication>
-#include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(542, 280);
-    window.show();
-    return app.exec();
+    // The program takes no options: Qt sees only the program's name.
+    Q_UNUSED(argc);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+
+    Startup::setApplicationTitle(u"HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"_s);
+    Startup::installFonts();
+    Startup::installQtTranslations(application);
+
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    const int exitCode = QApplication::exec();
+    Form1 = nullptr;
+    return exitCode;
 }

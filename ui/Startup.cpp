@@ -1,0 +1,43 @@
+#include "Startup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QTranslator>
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char titleProperty[] = "lumivexApplicationTitle";
+
+} // namespace
+
+void Startup::setApplicationTitle(const QString &title)
+{
+    qApp->setProperty(titleProperty, title);
+}
+
+QString Startup::applicationTitle()
+{
+    return qApp ? qApp->property(titleProperty).toString() : QString();
+}
+
+void Startup::installFonts()
+{
+    const QString songTi = u"宋体"_s;
+    QFont::insertSubstitutions(songTi, {u"SimSun"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s,
+                                        u"Noto Sans CJK SC"_s});
+    QFont font(songTi);
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+}
+
+void Startup::installQtTranslations(QCoreApplication &application)
+{
+    auto *translator = new QTranslator(&application);
+    if (translator->load(u":/i18n/qtbase_zh_CN.qm"_s))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}

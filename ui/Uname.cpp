@@ -1,0 +1,97 @@
+#include "Uname.h"
+
+#include "ui_Uname.h"
+
+#include "CombineNames.h"
+#include "Startup.h"
+#include "components/FontPixelSize.h"
+#include "components/TopDock.h"
+#include "platform/OpenUrl.h"
+
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+    , m_openUrl(Platform::openUrl)
+{
+    ui->setupUi(this);
+    applyTopDocking(this);
+    setWindowIconText(Startup::applicationTitle());
+
+    m_boxes = {ui->cxTextEdit1, ui->cxTextEdit2, ui->cxTextEdit3, ui->cxTextEdit4, ui->cxTextEdit5,
+               ui->cxTextEdit6, ui->cxTextEdit7, ui->cxTextEdit8, ui->cxTextEdit9};
+    using MouseDown = void (TForm1::*)();
+    static constexpr std::array<MouseDown, 9> mouseDown = {
+        &TForm1::cxTextEdit1MouseDown, &TForm1::cxTextEdit2MouseDown, &TForm1::cxTextEdit3MouseDown,
+        &TForm1::cxTextEdit4MouseDown, &TForm1::cxTextEdit5MouseDown, &TForm1::cxTextEdit6MouseDown,
+        &TForm1::cxTextEdit7MouseDown, &TForm1::cxTextEdit8MouseDown, &TForm1::cxTextEdit9MouseDown};
+    for (size_t box = 0; box < m_boxes.size(); ++box)
+        connect(m_boxes[box], &TcxTextEdit::mouseDown, this, mouseDown[box]);
+
+    connect(ui->dxButton1, &TdxButton::clicked, this, &TForm1::dxButton1Click);
+    connect(ui->dxButton2, &TdxButton::clicked, this, &TForm1::dxButton2Click);
+    connect(ui->dxButton3, &TdxButton::clicked, this, &TForm1::dxButton3Click);
+}
+
+TForm1::~TForm1() = default;
+
+int TForm1::fontPixelSize() const
+{
+    return ::fontPixelSize(this);
+}
+
+void TForm1::setFontPixelSize(int pixelSize)
+{
+    ::setFontPixelSize(this, pixelSize);
+}
+
+QUrl TForm1::homePage()
+{
+    return QUrl(QStringLiteral(LUMIVEX_HOME_PAGE), QUrl::StrictMode);
+}
+
+void TForm1::setUrlOpener(UrlOpener opener)
+{
+    m_openUrl = std::move(opener);
+}
+
+void TForm1::dxButton1Click()
+{
+    close();
+}
+
+void TForm1::dxButton2Click()
+{
+    if (m_openUrl(homePage()))
+        return;
+    // Parentless, so that it stands centred on the screen.
+    QMessageBox message(QMessageBox::NoIcon, Startup::applicationTitle(), u"浏览器无法定位。"_s,
+                        QMessageBox::Ok);
+    message.exec();
+}
+
+void TForm1::dxButton3Click()
+{
+    // Emptied first, so that the old text is not laid out again in bold.
+    ui->na->clear();
+    QFont bold = ui->na->font();
+    bold.setBold(true);
+    ui->na->setFont(bold);
+
+    NameEntries entries;
+    for (size_t box = 0; box < m_boxes.size(); ++box)
+        entries[box] = m_boxes[box]->text();
+    // The whole text in one step: appending name by name would lay the one
+    // long paragraph out again on every name.
+    ui->na->setPlainText(CombineNames(entries));
+}
+
+void TForm1::clearBox(size_t box)
+{
+    m_boxes[box]->clear();
+}

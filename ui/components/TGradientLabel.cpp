@@ -1,0 +1,97 @@
+#include "TGradientLabel.h"
+
+#include "CaptionAccessibility.h"
+
+#include "FontPixelSize.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+TGradientLabel::TGradientLabel(QWidget *parent)
+    : QWidget(parent)
+{
+    // Every pixel is painted, so Qt need not clear behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    installCaptionAccessibility();
+}
+
+void TGradientLabel::setCaption(const QString &caption)
+{
+    if (m_caption == caption)
+        return;
+    m_caption = caption;
+    updateGeometry();
+    update();
+    notifyCaptionChanged(this);
+    emit captionChanged(m_caption);
+}
+
+void TGradientLabel::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
+QColor TGradientLabel::secondColor() const
+{
+    return m_secondColor.isValid() ? m_secondColor : palette().color(QPalette::Base);
+}
+
+void TGradientLabel::setSecondColor(const QColor &color)
+{
+    if (m_secondColor == color)
+        return;
+    m_secondColor = color;
+    update();
+}
+
+void TGradientLabel::resetSecondColor()
+{
+    setSecondColor(QColor());
+}
+
+int TGradientLabel::fontPixelSize() const
+{
+    return ::fontPixelSize(this);
+}
+
+void TGradientLabel::setFontPixelSize(int pixelSize)
+{
+    ::setFontPixelSize(this, pixelSize);
+}
+
+QSize TGradientLabel::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(m_caption), metrics.height()};
+}
+
+QSize TGradientLabel::minimumSizeHint() const
+{
+    // The caption may be cut at the right edge, never elided, so any width will do.
+    return {0, fontMetrics().height()};
+}
+
+void TGradientLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawGradient(painter);
+    drawCaption(painter);
+}
+
+void TGradientLabel::drawGradient(QPainter &painter) const
+{
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, m_color);
+    gradient.setColorAt(1, secondColor());
+    painter.fillRect(rect(), gradient);
+}
+
+void TGradientLabel::drawCaption(QPainter &painter) const
+{
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
+}

@@ -1,0 +1,133 @@
+#include "TRzMarqueeStatus.h"
+
+#include "CaptionAccessibility.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTimer>
+
+TRzMarqueeStatus::TRzMarqueeStatus(QWidget *parent)
+    : QWidget(parent)
+    , m_timer(new QTimer(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    installCaptionAccessibility();
+    m_caption.setTextFormat(Qt::PlainText);
+    m_caption.setPerformanceHint(QStaticText::AggressiveCaching);
+
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &TRzMarqueeStatus::step);
+    m_timer->start();
+}
+
+void TRzMarqueeStatus::setCaption(const QString &caption)
+{
+    if (m_caption.text() == caption)
+        return;
+    m_caption.setText(caption);
+    measureCaption();
+    m_offset = 0;
+    update();
+    notifyCaptionChanged(this);
+    emit captionChanged(caption);
+}
+
+bool TRzMarqueeStatus::isScrolling() const
+{
+    return m_timer->isActive();
+}
+
+void TRzMarqueeStatus::setScrolling(bool scrolling)
+{
+    if (scrolling)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+int TRzMarqueeStatus::scrollDelay() const
+{
+    return m_timer->interval();
+}
+
+void TRzMarqueeStatus::setScrollDelay(int milliseconds)
+{
+    m_timer->setInterval(qMax(1, milliseconds));
+}
+
+void TRzMarqueeStatus::setScrollAmount(int pixels)
+{
+    m_scrollAmount = qMax(1, pixels);
+}
+
+int TRzMarqueeStatus::captionX() const
+{
+    const QRect area = textArea();
+    return area.x() + area.width() - m_offset;
+}
+
+QSize TRzMarqueeStatus::sizeHint() const
+{
+    return {m_captionWidth + 2 * frameWidth, fontMetrics().height() + 2 * frameWidth + 4};
+}
+
+QSize TRzMarqueeStatus::minimumSizeHint() const
+{
+    return {2 * frameWidth, fontMetrics().height() + 2 * frameWidth};
+}
+
+void TRzMarqueeStatus::step()
+{
+    m_offset += m_scrollAmount;
+    // Once the caption has moved by the pane's width plus its own, it has
+    // left on the left: it enters again at the right edge.
+    if (m_offset >= textArea().width() + m_captionWidth)
+        m_offset = 0;
+    update(textArea());
+}
+
+void TRzMarqueeStatus::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(painter);
+    drawCaption(painter);
+}
+
+void TRzMarqueeStatus::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_caption.prepare(QTransform(), font());
+        measureCaption();
+    }
+    QWidget::changeEvent(event);
+}
+
+QRect TRzMarqueeStatus::textArea() const
+{
+    return rect().adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth);
+}
+
+void TRzMarqueeStatus::measureCaption()
+{
+    m_captionWidth = fontMetrics().horizontalAdvance(m_caption.text());
+    updateGeometry();
+}
+
+void TRzMarqueeStatus::drawFrame(QPainter &painter) const
+{
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TRzMarqueeStatus::drawCaption(QPainter &painter) const
+{
+    const QRect area = textArea();
+    painter.fillRect(area, palette().color(QPalette::Button));
+    painter.setClipRect(area);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int y = area.y() + (area.height() - painter.fontMetrics().height()) / 2;
+    painter.drawStaticText(QPointF(captionX(), y), m_caption);
+}
