@@ -116,15 +116,18 @@ void TRzMarqueeStatus::measureCaption()
 
 void TRzMarqueeStatus::drawFrame(QPainter &painter) const
 {
-    painter.setPen(palette().color(QPalette::Mid));
+    // The pane is opaque: fill all of it, then a one-pixel line on its edge
+    // that stays one logical pixel wide at any scale.
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    painter.setPen(QPen(palette().color(QPalette::Mid), frameWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const qreal half = frameWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
 void TRzMarqueeStatus::drawCaption(QPainter &painter) const
 {
     const QRect area = textArea();
-    painter.fillRect(area, palette().color(QPalette::Button));
     painter.setClipRect(area);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
