@@ -11,6 +11,8 @@ int main(int argc, char *argv[])
     Q_UNUSED(argc);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    // Ties the running program to its desktop entry (and so its icon and name).
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMIVEX_APP_ID));
 
     Startup::setApplicationTitle(u"HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"_s);
     Startup::installFonts();

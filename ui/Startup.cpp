@@ -26,8 +26,10 @@ QString Startup::applicationTitle()
 void Startup::installFonts()
 {
     const QString songTi = u"宋体"_s;
-    QFont::insertSubstitutions(songTi, {u"SimSun"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s,
-                                        u"Noto Sans CJK SC"_s});
+    // Windows has the face itself; macOS has Songti SC; Debian's Ming faces
+    // come from fonts-arphic-uming and fonts-noto-cjk.
+    QFont::insertSubstitutions(songTi, {u"SimSun"_s, u"Songti SC"_s, u"AR PL UMing CN"_s,
+                                        u"Noto Serif CJK SC"_s, u"Noto Sans CJK SC"_s});
     QFont font(songTi);
     font.setPixelSize(13);
     QApplication::setFont(font);

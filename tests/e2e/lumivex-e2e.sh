@@ -1,0 +1,499 @@
+#!/bin/bash
+# The built program end to end, in a real X server with a window manager, used
+# as a user would: real clicks and keys (xdotool), the window as the window
+# manager sees it (xprop, xwininfo), texts read back through the clipboard
+# (xclip). Each check prints "ok - ..." or "not ok - ...", and the last line is
+# "N passed, N failed".
+#
+# lumivex-e2e.sh PROGRAM HOME_PAGE
+#   PROGRAM     the Lumivex executable; LUMIVEX_BINARY, when set, replaces it
+#               (an installed or staged program)
+#   HOME_PAGE   the address the program was built with (the CMake cache's
+#               LUMIVEX_HOME_PAGE); without it, $LUMIVEX_HOME_PAGE
+#   LUMIVEX_E2E_TIMEOUT   seconds to wait for any one thing (default 60: an
+#               AddressSanitizer build under a parallel ctest starts slowly)
+#
+# Every process it starts is its own child, ended by its process id on exit;
+# the X server is its own (-displayfd picks a free display), so parallel runs
+# and other people's servers are left alone.
+set -u
+
+program=${LUMIVEX_BINARY:-${1:-}}
+home_page=${2:-${LUMIVEX_HOME_PAGE:-}}
+timeout=${LUMIVEX_E2E_TIMEOUT:-60}
+
+readonly window_title="Vendaro--Lumivex名称生成器----Orvane软件荣誉出品"
+readonly application_title="HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"
+readonly startup_entries=(请 在 这 九 个 框 输 入 字)
+# Typed into box 1: not one of the start-up entries, so that it shows in the names.
+readonly typed=王
+readonly typed_keysym=U738B
+
+# Client coordinates of the controls as designed: centres of box 1, the start
+# button, the memo and the two buttons of the group box.
+readonly box1_at=(32 114)
+readonly start_at=(488 114)
+readonly memo_at=(272 200)
+readonly visit_at=(408 71)
+readonly close_at=(492 71)
+
+# The tools read and print UTF-8 (xprop converts WM_NAME's compound text by
+# the locale).
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+
+passed=0
+failed=0
+ok() {
+    echo "ok - $1"
+    passed=$((passed + 1))
+}
+not_ok() {
+    echo "not ok - $1"
+    shift
+    local line
+    for line in "$@"; do echo "#   $line"; done
+    failed=$((failed + 1))
+}
+summary() {
+    echo "$passed passed, $failed failed"
+}
+# A set-up step failed: nothing further can be checked.
+bail() {
+    not_ok "$@"
+    summary
+    exit 1
+}
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+started_us=$(now_us)
+
+# poll SECONDS COMMAND...: COMMAND every 0.1 s until it succeeds; false when
+# SECONDS have passed first.
+poll() {
+    local end=$(($(now_us) + $1 * 1000000))
+    shift
+    until "$@"; do
+        (($(now_us) < end)) || return 1
+        sleep 0.1
+    done
+}
+
+# Processes started here, in order.
+children=()
+# Only a process whose parent is this shell is ours: a recorded id that has
+# been reaped and reused belongs to someone else and is left alone.
+ours() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat=${stat##*) }
+    stat=${stat#* }
+    [ "${stat%% *}" = "$$" ]
+}
+state_of() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat=${stat##*) }
+    echo "${stat%% *}"
+}
+# Ended: gone, or a zombie until this shell waits for it.
+ended() {
+    local state
+    state=$(state_of "$1") || return 0
+    [ "$state" = Z ]
+}
+stop() {
+    local pid=$1
+    ours "$pid" || return 0
+    kill -TERM "$pid" 2>/dev/null
+    poll 5 ended "$pid" || kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+work=
+cleanup() {
+    local i
+    for ((i = ${#children[@]} - 1; i >= 0; i--)); do
+        stop "${children[i]}"
+    done
+    [ -z "$work" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+for tool in Xvfb xauth openbox xdotool xprop xwininfo xmodmap xclip timeout od; do
+    command -v "$tool" >/dev/null ||
+        bail "the test tools are installed" "$tool is missing: run scripts/install-deps"
+done
+if [ -z "$program" ] || [ ! -x "$program" ]; then
+    bail "the program to test exists" "no executable at '$program' (argument 1 or LUMIVEX_BINARY)"
+fi
+case $home_page in
+    https://*) ;;
+    *) bail "the configured home page is known" "argument 2 is '$home_page', not an https address" ;;
+esac
+echo "# program: $program"
+echo "# home page: $home_page"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumivex-e2e.XXXXXXXX") || bail "a work directory is made"
+mkdir -m 700 "$work/runtime" "$work/wm" "$work/no-opener" "$work/opener"
+
+# --- The X server, with a cookie of its own, and the window manager ---------
+
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+# The server takes every cookie in its file, whatever display the entry names.
+xauth -q -f "$work/server.xauth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
+Xvfb -displayfd 3 -auth "$work/server.xauth" -nolisten tcp -noreset \
+    -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+children+=("$xvfb_pid")
+# Xvfb writes the display number and a newline once it takes connections.
+display_known() {
+    ended "$xvfb_pid" || read -r display <"$work/display"
+}
+if ! poll "$timeout" display_known || ended "$xvfb_pid"; then
+    bail "Xvfb starts on a free display" "$(tail -n 5 "$work/xvfb.log")"
+fi
+[[ $display =~ ^[0-9]+$ ]] || bail "Xvfb reports its display" "it wrote: $display"
+xauth -q -f "$work/xauthority" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
+export DISPLAY=":$display" XAUTHORITY="$work/xauthority"
+echo "# X server :$display (pid $xvfb_pid)"
+
+# openbox with its packaged configuration only (Alt+F4 closes), no session.
+env -u SESSION_MANAGER HOME="$work/wm" XDG_CONFIG_HOME="$work/wm/config" \
+    XDG_CACHE_HOME="$work/wm/cache" XDG_DATA_HOME="$work/wm/data" \
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+children+=("$wm_pid")
+wm_running() {
+    ! ended "$wm_pid" && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+poll "$timeout" wm_running || bail "openbox manages the display" "$(tail -n 5 "$work/openbox.log")"
+
+# xdotool drops a character whose keysym has no keycode: bind one spare keycode
+# to it, before the program reads the keyboard map.
+spare_keycode=$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 { print $2; exit }')
+[ -n "$spare_keycode" ] || bail "a spare keycode is found for $typed"
+xmodmap -e "keycode $spare_keycode = $typed_keysym $typed_keysym" ||
+    bail "keycode $spare_keycode is bound to $typed"
+
+# --- The program and what the test observes of it --------------------------
+
+# A fake opener, first on the program's PATH: it records its arguments
+# (the count first, each one NUL-terminated) beside its own directory, in one
+# step, and ends.
+cat >"$work/opener/xdg-open" <<'EOF'
+#!/bin/sh
+record=${0%/*}/../opener
+printf '%s\0' "$#" "$@" >"$record.part" && exec /bin/mv -f "$record.part" "$record.args"
+EOF
+chmod 755 "$work/opener/xdg-open"
+
+# Sanitizer settings (make test-asan) and a library path reach the program.
+passed_env=()
+for variable in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ASAN_SYMBOLIZER_PATH LD_LIBRARY_PATH; do
+    [ -z "${!variable:-}" ] || passed_env+=("$variable=${!variable}")
+done
+# The program's PATH may hold no symbolizer: name it, for readable reports.
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && symbolizer=$(command -v llvm-symbolizer); then
+    passed_env+=("ASAN_SYMBOLIZER_PATH=$symbolizer")
+fi
+
+# start_program NAME PATH: the program as a desktop session starts it, in an
+# environment of its own: no desktop, no browser variables, no session bus.
+program_pid=
+start_program() {
+    env -i PATH="$2" HOME="${HOME:-$work/wm}" LANG=C.UTF-8 \
+        DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR="$work/runtime" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" QT_QPA_PLATFORM=xcb \
+        "${passed_env[@]}" "$program" >"$work/$1.log" 2>&1 &
+    program_pid=$!
+    children+=("$program_pid")
+}
+
+visible_windows() {
+    xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null
+}
+
+# prop WINDOW PROPERTY: the property's text as the window manager reads it.
+prop() {
+    local line
+    line=$(xprop -id "$1" "$2" 2>/dev/null) || return 1
+    [[ $line == *' = "'*'"' ]] || return 1
+    line=${line#* = \"}
+    printf '%s' "${line%\"}"
+}
+
+# The client area's origin and size (xwininfo) and the frame's extents.
+frame_of() {
+    local info extents x y w h
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)
+    [[ $extents == *' = '* ]] || return 1
+    extents=${extents#* = }
+    local left top
+    IFS=', ' read -r left _ top _ <<<"$extents"
+    echo "frame at $((x - left)),$((y - top)), client ${w}x$h at $x,$y, extents $extents"
+}
+
+# click WINDOW X Y: the left button at client coordinates X, Y.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+clipboard() {
+    timeout 10 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null
+}
+clipboard_is() {
+    clipboard >"$work/clipboard.now" && cmp -s "$work/clipboard.now" "$1"
+}
+# read_back KEY...: the clipboard's text after the program has copied to it on
+# KEY... (Ctrl+C at the end). A sentinel of the test's own, owned by an xclip
+# in the foreground (so its id is known), tells a copy that has not happened
+# yet from one that has; an owner that loses the selection ends by itself.
+sentinels=0
+read_back() {
+    sentinels=$((sentinels + 1))
+    printf 'lumivex-e2e sentinel %s-%s' "$$" "$sentinels" >"$work/sentinel"
+    xclip -quiet -selection clipboard -i "$work/sentinel" >/dev/null 2>&1 &
+    children+=("$!")
+    poll "$timeout" clipboard_is "$work/sentinel" || return 1
+    xdotool key "$@" || return 1
+    poll "$timeout" copied
+}
+copied() {
+    clipboard >"$work/clipboard" && ! cmp -s "$work/clipboard" "$work/sentinel"
+}
+# text_is FILE TEXT: the file holds exactly TEXT (no newline added or lost).
+text_is() {
+    printf '%s' "$2" >"$work/expected"
+    cmp -s "$1" "$work/expected"
+}
+# shown FILE: a text on one line, quoted, its middle left out when long, for a
+# failure report.
+shown() {
+    local text
+    text=$(cat "$1" 2>/dev/null; echo .)
+    text=${text%.}
+    if ((${#text} > 64)); then
+        printf '%q … %q (%d characters)' "${text:0:32}" "${text: -32}" "${#text}"
+    else
+        printf '%q' "$text"
+    fi
+}
+
+# wait_exit: sets status to the program's exit status, or to "none: still
+# running" when it has not ended in time.
+status=
+wait_exit() {
+    if poll "$timeout" ended "$program_pid"; then
+        wait "$program_pid"
+        status=$?
+    else
+        status="none: still running"
+    fi
+}
+
+log_tail() {
+    echo "program output: $(tail -n 5 "$work/$1.log" | tr '\n' '|')"
+}
+
+# --- First run: caption, place, boxes, names, the opener, the close button --
+
+start_program run1 "$work/opener:/usr/bin:/bin"
+main=$(timeout "$timeout" xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
+[ -n "$main" ] || bail "the program shows its window within ${timeout} s" "$(log_tail run1)"
+echo "# first run: pid $program_pid, window $main, shown after $((($(now_us) - started_us) / 1000)) ms"
+
+caption=$(prop "$main" WM_NAME)
+if [ "$caption" = "$window_title" ]; then
+    ok "WM_NAME is the window caption"
+else
+    not_ok "WM_NAME is the window caption" "expected: $window_title" "actual:   $caption"
+fi
+caption=$(prop "$main" _NET_WM_NAME)
+if [ "$caption" = "$window_title" ]; then
+    ok "_NET_WM_NAME is the window caption"
+else
+    not_ok "_NET_WM_NAME is the window caption" "expected: $window_title" "actual:   $caption"
+fi
+icon_name=$(prop "$main" _NET_WM_ICON_NAME)
+if [ "$icon_name" = "$application_title" ]; then
+    ok "_NET_WM_ICON_NAME is the application title"
+else
+    not_ok "_NET_WM_ICON_NAME is the application title" "expected: $application_title" "actual:   $icon_name"
+fi
+
+# The window manager decorates the window after mapping it: wait for the frame.
+placed() {
+    geometry=$(frame_of "$main") && [[ $geometry == "frame at 171,203, client 542x282 at "* ]]
+}
+geometry=
+if poll 10 placed; then
+    ok "the frame stands at 171,203 with a 542x282 client area"
+    echo "# $geometry"
+else
+    not_ok "the frame stands at 171,203 with a 542x282 client area" "actual: ${geometry:-no frame extents}"
+fi
+
+timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1 ||
+    not_ok "the window can be activated"
+
+# The focus starts on 访问我们; Tab goes on to 关闭窗口, then to box 1 ... box 9.
+keys=(Tab Tab)
+read_entries=()
+for ((box = 1; box <= 9; box++)); do
+    if read_back "${keys[@]}" ctrl+a ctrl+c; then
+        read_entries+=("$(<"$work/clipboard")")
+    else
+        read_entries+=("(nothing copied)")
+    fi
+    keys=(Tab)
+done
+if [ "${read_entries[*]}" = "${startup_entries[*]}" ]; then
+    ok "Tab from the start-up focus reaches boxes 1 to 9, holding ${startup_entries[*]}"
+else
+    not_ok "Tab from the start-up focus reaches boxes 1 to 9, holding ${startup_entries[*]}" \
+        "read: ${read_entries[*]}"
+fi
+
+# A click into box 1 empties it: afterwards it holds exactly what is typed next
+# (not 请x or x请). The marker x makes the empty box readable.
+click "$main" "${box1_at[@]}"
+if read_back x ctrl+a ctrl+c && text_is "$work/clipboard" x; then
+    ok "a click into box 1 empties it"
+else
+    not_ok "a click into box 1 empties it" "after the click and typing x, box 1 read: $(shown "$work/clipboard")"
+fi
+
+# Ctrl+A left the marker selected; BackSpace removes it, then the character is
+# typed through its keycode, as a keyboard layout would type it.
+if read_back BackSpace "$typed_keysym" ctrl+a ctrl+c && text_is "$work/clipboard" "$typed"; then
+    ok "typing $typed into box 1"
+else
+    not_ok "typing $typed into box 1" "box 1 read: $(shown "$work/clipboard")"
+fi
+
+entries=("$typed" "${startup_entries[@]:1}")
+expected_names=
+for first in "${entries[@]}"; do
+    for second in "${entries[@]}"; do
+        expected_names+="$first$second "
+    done
+done
+
+click "$main" "${start_at[@]}"
+click "$main" "${memo_at[@]}"
+read_back ctrl+a ctrl+c
+cp "$work/clipboard" "$work/memo" 2>/dev/null || : >"$work/memo"
+if text_is "$work/memo" "$expected_names"; then
+    ok "开始起名 fills the memo with the 81 names of ${entries[*]}"
+else
+    not_ok "开始起名 fills the memo with the 81 names of ${entries[*]}" \
+        "expected: $(printf '%s' "$expected_names" >"$work/expected.names"; shown "$work/expected.names")" \
+        "actual:   $(shown "$work/memo")" \
+        "first difference: $(cmp "$work/memo" "$work/expected.names" 2>&1)"
+fi
+
+rm -f "$work/opener.args"
+click "$main" "${visit_at[@]}"
+if poll "$timeout" test -e "$work/opener.args"; then
+    mapfile -d '' opener_args <"$work/opener.args"
+    count=${opener_args[0]}
+    address=${opener_args[1]:-}
+    if [ "$count" = 1 ] && [ "${#opener_args[@]}" = 2 ] && [ "$address" = "$home_page" ] &&
+        [[ $address == https://* ]]; then
+        ok "访问我们 hands the opener exactly one argument, the https home page"
+    else
+        not_ok "访问我们 hands the opener exactly one argument, the https home page" \
+            "expected: 1 argument, $home_page" "actual:   $count argument(s): ${opener_args[*]:1}"
+    fi
+else
+    not_ok "访问我们 hands the opener exactly one argument, the https home page" \
+        "xdg-open first on PATH was not started within ${timeout} s" "$(log_tail run1)"
+fi
+
+# Once the memo can be read again the click has been handled in full: by then
+# a message box would be up (and would block the read).
+click "$main" "${memo_at[@]}"
+if read_back ctrl+a ctrl+c && cmp -s "$work/clipboard" "$work/memo" &&
+    [ "$(visible_windows)" = "$main" ]; then
+    ok "with an opener, 访问我们 shows nothing and leaves the memo as it was"
+else
+    not_ok "with an opener, 访问我们 shows nothing and leaves the memo as it was" \
+        "visible windows: $(visible_windows | tr '\n' ' ')" "memo: $(shown "$work/clipboard")"
+fi
+
+click "$main" "${close_at[@]}"
+wait_exit
+if [ "$status" = 0 ]; then
+    ok "关闭窗口 ends the program with exit code 0"
+else
+    not_ok "关闭窗口 ends the program with exit code 0" "exit status: $status" "$(log_tail run1)"
+fi
+
+# --- Second run: no opener at all, the message box, Alt+F4 -----------------
+
+# Qt's generic Unix services look for xdg-open, $DEFAULT_BROWSER, $BROWSER, the
+# KDE or GNOME opener when that desktop is current, then google-chrome,
+# firefox, mozilla and opera, all on PATH; in a Flatpak or Snap the portal.
+# The program's PATH is an empty directory and its environment names none.
+[ ! -e /.flatpak-info ] || echo "# /.flatpak-info exists: Qt would use the desktop portal"
+start_program run2 "$work/no-opener"
+main=$(timeout "$timeout" xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
+[ -n "$main" ] || bail "the program shows its window again within ${timeout} s" "$(log_tail run2)"
+echo "# second run: pid $program_pid, window $main"
+timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1 ||
+    not_ok "the window can be activated"
+
+box=
+box_shown() {
+    box=$(visible_windows | grep -vx "$main" | head -n 1)
+    [ -n "$box" ]
+}
+click "$main" "${visit_at[@]}"
+if poll "$timeout" box_shown; then
+    box_caption=$(prop "$box" _NET_WM_NAME)
+    box_wm_name=$(prop "$box" WM_NAME)
+    if [ "$box_caption" = "$application_title" ] && [ "$box_wm_name" = "$application_title" ]; then
+        ok "with no opener, 访问我们 shows a window captioned with the application title"
+    else
+        not_ok "with no opener, 访问我们 shows a window captioned with the application title" \
+            "expected: $application_title" "_NET_WM_NAME: $box_caption" "WM_NAME: $box_wm_name"
+    fi
+    if xprop -id "$box" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL; then
+        ok "the message box is modal"
+    else
+        not_ok "the message box is modal" "$(xprop -id "$box" _NET_WM_STATE 2>&1)"
+    fi
+
+    box_closed() { ! visible_windows | grep -qx "$box"; }
+    timeout "$timeout" xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    xdotool key Return
+    if poll "$timeout" box_closed && [ "$(visible_windows)" = "$main" ]; then
+        ok "Return closes the message box; the main window stays"
+    else
+        not_ok "Return closes the message box; the main window stays" \
+            "visible windows: $(visible_windows | tr '\n' ' ')"
+    fi
+else
+    not_ok "with no opener, 访问我们 shows a window captioned with the application title" \
+        "no second window within ${timeout} s" "$(log_tail run2)"
+fi
+
+timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1
+xdotool key alt+F4
+wait_exit
+if [ "$status" = 0 ]; then
+    ok "Alt+F4 ends the program with exit code 0"
+else
+    not_ok "Alt+F4 ends the program with exit code 0" "exit status: $status" "$(log_tail run2)"
+fi
+
+echo "# took $((($(now_us) - started_us) / 1000)) ms"
+summary
+[ "$failed" -eq 0 ]
