@@ -193,12 +193,6 @@ void TestBadInput::pastedTextIsNamedAsTheBoxHoldsIt()
     QTest::mouseClick(form->findChild<QWidget *>(u"dxButton3"_s), Qt::LeftButton);
 
     const QString named = difference(form->findChild<TMemo *>(u"na"_s)->toPlainText(), CombineNames(entries));
-    // Known fault, not fixed yet: the memo turns CR (CR LF too, as one),
-    // U+2028, U+2029, U+FDD0 and U+FDD1 into line breaks and gives U+00A0
-    // back as a space, so these names differ from what the boxes hold.
-    for (const char *row : {"CR LF", "CR", "U+2028 line separator", "U+2029 paragraph separator",
-                            "every C0 control but NUL", "no-break space", "noncharacters"})
-        QEXPECT_FAIL(row, "the memo does not keep every character of the names", Continue);
     QVERIFY2(named.isEmpty(), qPrintable(named));
     const QStringList after = boxTexts();
     for (int k = 0; k < 9; ++k) {

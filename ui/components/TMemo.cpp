@@ -1,11 +1,107 @@
 #include "TMemo.h"
 
 #include "FontPixelSize.h"
+#include "MemoAccessible.h"
 #include "platform/InputMethod.h"
 
-TMemo::TMemo(QWidget *parent)
-    : QPlainTextEdit(parent)
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextCharFormat>
+#include <QTextLine>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How far word moves, word selection and the text shown to input methods
+// look around a position: a word may be millions of characters long.
+constexpr qsizetype wordWindow = 4096;
+constexpr qsizetype graphemeWindow = 64;
+constexpr qsizetype surroundingWindow = 512;
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int wheelNotch = 120;
+
+bool isWordSeparator(QChar c)
 {
+    return c.isPunct() || c.isSymbol();
+}
+
+// Line breaks as the text keeps them, whatever the clipboard or the input
+// method sent.
+QString withLineBreaks(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    for (const QChar lineEnd : {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
+        text.replace(lineEnd, u'\n');
+    return text;
+}
+
+int clampedToInt(qreal value)
+{
+    constexpr qreal limit = std::numeric_limits<int>::max() / 2;
+    return int(std::clamp<qreal>(value, -limit, limit));
+}
+
+QString menuText(const char *text, QKeySequence::StandardKey key)
+{
+    // Qt's own catalogue translates its text widgets' menu.
+    return QCoreApplication::translate("QWidgetTextControl", text) + u'\t'
+        + QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+TMemo::TMemo(QWidget *parent)
+    : QFrame(parent)
+    , m_layout(m_text)
+{
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setCursor(Qt::IBeamCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    installMemoAccessibility();
+    relayout();
+}
+
+TMemo::~TMemo() = default;
+
+void TMemo::setPlainText(const QString &text)
+{
+    const QString old = m_text;
+    const bool hadSelection = hasSelectedText();
+    m_preedit.clear();
+    m_preeditFormats.clear();
+    m_text = text;
+    m_caret = m_anchor = m_top = 0;
+    m_goalX = -1;
+    m_undo.clear();
+    m_redo.clear();
+    m_layout.textChanged(0);
+    m_shaped.clear();
+    notifyMemoTextChanged(this, 0, old, m_text);
+    emit textChanged();
+    caretMoved(hadSelection, false);
+}
+
+void TMemo::clear()
+{
+    setPlainText(QString());
 }
 
 int TMemo::fontPixelSize() const
@@ -18,14 +114,965 @@ void TMemo::setFontPixelSize(int pixelSize)
     ::setFontPixelSize(this, pixelSize);
 }
 
+void TMemo::setCursorPosition(qsizetype position)
+{
+    moveCaret(std::clamp<qsizetype>(position, 0, m_text.size()), Selecting::Keep);
+}
+
+void TMemo::setSelection(qsizetype anchor, qsizetype position)
+{
+    m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
+    moveCaret(std::clamp<qsizetype>(position, 0, m_text.size()), Selecting::Extend);
+}
+
+QString TMemo::selectedText() const
+{
+    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void TMemo::selectAll()
+{
+    m_anchor = 0;
+    m_caret = m_text.size();
+    m_goalX = -1;
+    // The view stays where it is, as in Qt's text widgets.
+    caretMoved(true, false);
+}
+
+void TMemo::insertPlainText(const QString &text)
+{
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), text, false, true);
+}
+
+void TMemo::replace(qsizetype position, qsizetype length, const QString &text)
+{
+    // Not the user's typing: the caret and the selection keep their places in
+    // the text, and the view stays.
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    length = std::clamp<qsizetype>(length, 0, m_text.size() - position);
+    const auto moved = [&](qsizetype p) {
+        if (p < position)
+            return p;
+        return p >= position + length ? p - length + text.size() : position;
+    };
+    const qsizetype caret = moved(m_caret);
+    const qsizetype anchor = moved(m_anchor);
+    const qsizetype top = firstVisiblePosition();
+    applyEdit(position, length, text, false, true, false);
+    m_caret = caret;
+    m_anchor = anchor;
+    m_top = moved(top);
+    caretMoved(true, false);
+}
+
+void TMemo::cut()
+{
+    if (!hasSelectedText())
+        return;
+    copy();
+    removeSelection();
+}
+
+void TMemo::copy() const
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void TMemo::paste()
+{
+    pasteFrom(QClipboard::Clipboard);
+}
+
+void TMemo::undo()
+{
+    if (m_undo.empty())
+        return;
+    Edit edit = std::move(m_undo.back());
+    m_undo.pop_back();
+    applyEdit(edit.position, edit.inserted.size(), edit.removed, false, false);
+    m_anchor = edit.anchorBefore;
+    m_caret = edit.caretBefore;
+    caretMoved(true);
+    m_redo.push_back(std::move(edit));
+}
+
+void TMemo::redo()
+{
+    if (m_redo.empty())
+        return;
+    Edit edit = std::move(m_redo.back());
+    m_redo.pop_back();
+    applyEdit(edit.position, edit.removed.size(), edit.inserted, false, false);
+    m_undo.push_back(std::move(edit));
+}
+
+qsizetype TMemo::firstVisiblePosition() const
+{
+    return wrapped().line(topLine()).start;
+}
+
+QStringList TMemo::visibleLines() const
+{
+    QStringList lines;
+    const qsizetype top = topLine();
+    for (qsizetype index = top; index < top + visibleLineCount() && wrapped().hasLine(index); ++index) {
+        const MemoLayout::Line line = wrapped().line(index);
+        lines.append(m_text.mid(line.start, line.end - line.start));
+    }
+    return lines;
+}
+
+bool TMemo::isPositionVisible(qsizetype position) const
+{
+    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
+    const qsizetype top = topLine();
+    return index >= top && index < top + visibleLineCount();
+}
+
+int TMemo::visibleLineCount() const
+{
+    return std::max(1, int(textArea().height()) / m_lineHeight);
+}
+
+void TMemo::ensureCursorVisible()
+{
+    scrollToPosition(m_caret);
+}
+
+void TMemo::scrollToPosition(qsizetype position)
+{
+    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
+    const qsizetype top = topLine();
+    const int visible = visibleLineCount();
+    if (index < top)
+        setTopLine(index);
+    else if (index >= top + visible)
+        setTopLine(index - visible + 1);
+}
+
+void TMemo::setFirstVisiblePosition(qsizetype position)
+{
+    setTopLine(wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size())));
+}
+
+QRect TMemo::cursorRect() const
+{
+    const qsizetype index = wrapped().lineAt(m_caret);
+    return QRect(clampedToInt(xOf(m_caret)), clampedToInt(lineTop(index)), 1, m_lineHeight);
+}
+
+QRect TMemo::characterRect(qsizetype position) const
+{
+    if (position < 0 || position >= m_text.size() || !isPositionVisible(position))
+        return QRect();
+    const qsizetype index = wrapped().lineAt(position);
+    const qreal left = xOf(position);
+    const qreal right = position + 1 < wrapped().line(index).end ? xOf(nextCursorPosition(position)) : left;
+    return QRectF(left, lineTop(index), std::max<qreal>(right - left, 1), m_lineHeight).toAlignedRect();
+}
+
+qsizetype TMemo::positionAt(const QPoint &point) const
+{
+    const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
+    qsizetype index = std::max<qsizetype>(topLine() + row, 0);
+    if (!wrapped().hasLine(index))
+        index = wrapped().lineCount() - 1;
+    return positionInLine(index, point.x());
+}
+
+QSize TMemo::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int edges = 2 * (frameWidth() + textMargin);
+    return {metrics.averageCharWidth() * hintColumns + edges, metrics.height() * hintLines + edges};
+}
+
+QSize TMemo::minimumSizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int edges = 2 * (frameWidth() + textMargin);
+    return {metrics.averageCharWidth() + edges, metrics.height() + edges};
+}
+
+std::pair<qsizetype, qsizetype> TMemo::surroundingText() const
+{
+    // The caret's paragraph, or as much of it as an input method can use.
+    const QStringView text(m_text);
+    qsizetype start = std::max<qsizetype>(m_caret - surroundingWindow, 0);
+    const qsizetype lineBreakBefore = text.sliced(start, m_caret - start).lastIndexOf(u'\n');
+    if (lineBreakBefore >= 0)
+        start += lineBreakBefore + 1;
+    qsizetype end = std::min(m_caret + surroundingWindow, m_text.size());
+    const qsizetype lineBreakAfter = text.sliced(m_caret, end - m_caret).indexOf(u'\n');
+    if (lineBreakAfter >= 0)
+        end = m_caret + lineBreakAfter;
+    return {start, end};
+}
+
+QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const auto [start, end] = surroundingText();
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return QRectF(cursorRect());
+    case Qt::ImAnchorRectangle: {
+        const qsizetype index = wrapped().lineAt(m_anchor);
+        return QRectF(xOf(m_anchor), lineTop(index), 1, m_lineHeight);
+    }
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return int(m_caret - start);
+    case Qt::ImAnchorPosition:
+        return int(std::clamp(m_anchor, start, end) - start);
+    case Qt::ImSurroundingText:
+        return m_text.mid(start, end - start);
+    case Qt::ImTextBeforeCursor:
+        return m_text.mid(start, m_caret - start);
+    case Qt::ImTextAfterCursor:
+        return m_text.mid(m_caret, end - m_caret);
+    case Qt::ImCurrentSelection:
+        return selectedText();
+    case Qt::ImAbsolutePosition:
+        return qlonglong(m_caret);
+    case Qt::ImHints:
+        return int(inputMethodHints() | Qt::ImhMultiLine);
+    case Qt::ImReadOnly:
+        return false;
+    default:
+        return QFrame::inputMethodQuery(query);
+    }
+}
+
+bool TMemo::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !m_tabChangesFocus) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Editing keys belong to the memo, not to any shortcut of the window.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+        static constexpr QKeySequence::StandardKey editingKeys[] = {
+            QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+            QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::MoveToNextWord,
+            QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+            QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+            QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
+            QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord};
+        if ((plain && (key->key() < Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                       || (key->key() >= Qt::Key_Backspace && key->key() <= Qt::Key_PageDown)))
+            || std::any_of(std::begin(editingKeys), std::end(editingKeys),
+                           [key](QKeySequence::StandardKey k) { return key->matches(k); })) {
+            key->accept();
+            return true;
+        }
+    }
+    return QFrame::event(event);
+}
+
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setClipRect(contentsRect(), Qt::IntersectClip);
+    painter.setPen(palette().color(QPalette::Text));
+    const qsizetype top = topLine();
+    const qsizetype rows = contentsRect().height() / m_lineHeight + 2;
+    for (qsizetype index = top; index < top + rows && wrapped().hasLine(index); ++index)
+        drawLine(painter, index, event->rect());
+    drawCaret(painter);
+}
+
+void TMemo::drawLine(QPainter &painter, qsizetype index, const QRect &dirty) const
+{
+    const qreal y = lineTop(index);
+    const QRectF area = textArea();
+    if (y > dirty.bottom() + 1 || y + m_lineHeight < dirty.top())
+        return;
+    const MemoLayout::Line line = wrapped().line(index);
+    QList<QTextLayout::FormatRange> selections;
+    const qsizetype from = std::max(selectionStart(), line.start);
+    const qsizetype to = std::min(selectionEnd(), line.end);
+    if (from < to) {
+        QTextLayout::FormatRange selection;
+        selection.start = int(from - line.start);
+        selection.length = int(to - from);
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selections.append(selection);
+    }
+    const QTextLayout &layout = shaped(index);
+    const QTextLine shapedLine = layout.lineAt(0);
+    // One baseline for every line, whatever face a character falls back to.
+    layout.draw(&painter, QPointF(area.left(), y + m_ascent - shapedLine.ascent()), selections, dirty);
+}
+
+void TMemo::drawCaret(QPainter &painter) const
+{
+    if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible)
+        || !isPositionVisible(m_caret))
+        return;
+    const qsizetype index = wrapped().lineAt(m_caret);
+    const QTextLayout &layout = shaped(index);
+    int position = int(m_caret - wrapped().line(index).start);
+    if (preeditOn(index))
+        position += m_preeditCursor;
+    const qreal y = lineTop(index) + m_ascent - layout.lineAt(0).ascent();
+    layout.drawCursor(&painter, QPointF(textArea().left(), y), position,
+                      style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+}
+
+void TMemo::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    setTopLine(topLine());
+}
+
+void TMemo::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        relayout();
+}
+
+void TMemo::relayout()
+{
+    m_drawFont = font();
+    // Lines are broken by the characters' own advances, so pairs must not
+    // move closer when drawn.
+    m_drawFont.setKerning(false);
+    const QFontMetricsF metrics(m_drawFont);
+    m_lineHeight = std::max(1, int(std::ceil(metrics.height())));
+    m_ascent = metrics.ascent();
+    m_layout.setFont(m_drawFont);
+    m_shaped.clear();
+    updateGeometry();
+    update();
+}
+
+QRectF TMemo::textArea() const
+{
+    return QRectF(contentsRect()).adjusted(textMargin, textMargin, -textMargin, -textMargin);
+}
+
+MemoLayout &TMemo::wrapped() const
+{
+    // Wrapped at the width the memo has now: a hidden memo gets its resize
+    // event only once it is shown.
+    const qreal width = std::max<qreal>(textArea().width(), 1);
+    if (width != m_layout.width()) {
+        m_layout.setWidth(width);
+        m_shaped.clear();
+    }
+    return m_layout;
+}
+
+qsizetype TMemo::topLine() const
+{
+    const qsizetype index = wrapped().lineAt(std::min(m_top, m_text.size()));
+    m_top = wrapped().line(index).start;
+    return index;
+}
+
+// The view never scrolls past the point where the last line is at the bottom.
+void TMemo::setTopLine(qsizetype index)
+{
+    const int visible = visibleLineCount();
+    index = std::max<qsizetype>(index, 0);
+    if (!wrapped().hasLine(index + visible - 1))
+        index = std::max<qsizetype>(wrapped().lineCount() - visible, 0);
+    const qsizetype top = wrapped().line(index).start;
+    if (top == m_top)
+        return;
+    m_top = top;
+    update();
+    updateMicroFocus();
+}
+
+qreal TMemo::lineTop(qsizetype index) const
+{
+    return textArea().top() + qreal(index - topLine()) * m_lineHeight;
+}
+
+bool TMemo::preeditOn(qsizetype index) const
+{
+    return !m_preedit.isEmpty() && wrapped().lineAt(m_caret) == index;
+}
+
+const QTextLayout &TMemo::shaped(qsizetype index) const
+{
+    for (const ShapedLine &known : m_shaped) {
+        if (known.index == index)
+            return *known.layout;
+    }
+    const MemoLayout::Line line = wrapped().line(index);
+    auto layout = std::make_unique<QTextLayout>(m_text.mid(line.start, line.end - line.start), m_drawFont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(MemoLayout::tabStopDistance);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    if (preeditOn(index)) {
+        const int at = int(m_caret - line.start);
+        layout->setPreeditArea(at, m_preedit);
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+        if (formats.isEmpty()) {
+            QTextLayout::FormatRange underline{0, int(m_preedit.size()), {}};
+            underline.format.setFontUnderline(true);
+            formats.append(underline);
+        }
+        for (QTextLayout::FormatRange &format : formats)
+            format.start += at;
+        layout->setFormats(formats);
+    }
+    layout->beginLayout();
+    QTextLine shapedLine = layout->createLine();
+    if (shapedLine.isValid()) {
+        shapedLine.setLineWidth(textArea().width());
+        shapedLine.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    if (m_shaped.size() >= shapedLinesKept)
+        m_shaped.erase(m_shaped.begin());
+    m_shaped.push_back({index, std::move(layout)});
+    return *m_shaped.back().layout;
+}
+
+qreal TMemo::xOf(qsizetype position) const
+{
+    const qsizetype index = wrapped().lineAt(position);
+    int cursor = int(position - wrapped().line(index).start);
+    if (preeditOn(index) && position >= m_caret)
+        cursor += position == m_caret ? m_preeditCursor : int(m_preedit.size());
+    return textArea().left() + shaped(index).lineAt(0).cursorToX(cursor);
+}
+
+qsizetype TMemo::positionInLine(qsizetype index, qreal x) const
+{
+    const MemoLayout::Line line = wrapped().line(index);
+    qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left());
+    if (preeditOn(index)) {
+        const qsizetype at = m_caret - line.start;
+        if (offset > at)
+            offset = std::max(at, offset - m_preedit.size());
+    }
+    const qsizetype position = std::clamp(line.start + offset, line.start, line.end);
+    // Past the end of a line that wraps, the caret stays on the line, before
+    // its last character (as in Qt's text layout): the line's end is where
+    // the next line starts.
+    if (position == line.end && line.next == line.end && line.end < m_text.size() && position > line.start)
+        return previousCursorPosition(position);
+    return position;
+}
+
+qsizetype TMemo::endOfLinePosition(qsizetype index) const
+{
+    const MemoLayout::Line line = wrapped().line(index);
+    if (line.next == line.end && line.end < m_text.size() && line.end > line.start
+        && m_text.at(line.end - 1).isSpace())
+        return line.end - 1;
+    return line.end;
+}
+
+void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text, bool typing, bool record,
+                      bool followCaret)
+{
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    length = std::clamp<qsizetype>(length, 0, m_text.size() - position);
+    if (length == 0 && text.isEmpty())
+        return;
+    Edit edit{position, m_text.mid(position, length), text, m_caret, m_anchor, typing};
+    m_text.replace(position, length, text);
+    m_layout.textChanged(position);
+    m_shaped.clear();
+    // The view keeps its place in the text.
+    if (m_top > position)
+        m_top = m_top >= position + length ? m_top - length + text.size() : position;
+    notifyMemoTextChanged(this, position, edit.removed, text);
+    if (record) {
+        m_redo.clear();
+        Edit *last = m_undo.empty() ? nullptr : &m_undo.back();
+        if (typing && last && last->typing && last->removed.isEmpty() && length == 0
+            && last->position + last->inserted.size() == position) {
+            last->inserted += text;
+        } else {
+            m_undo.push_back(std::move(edit));
+            if (m_undo.size() > undoLimit)
+                m_undo.erase(m_undo.begin());
+        }
+    }
+    const bool hadSelection = hasSelectedText();
+    m_caret = m_anchor = position + text.size();
+    m_goalX = -1;
+    emit textChanged();
+    caretMoved(hadSelection, followCaret);
+}
+
+void TMemo::removeSelection()
+{
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), QString(), false, true);
+}
+
+void TMemo::typeText(const QString &text)
+{
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), true, true);
+}
+
+void TMemo::moveCaret(qsizetype position, Selecting selecting)
+{
+    const bool hadSelection = hasSelectedText();
+    const qsizetype oldCaret = m_caret;
+    m_caret = position;
+    if (selecting == Selecting::Keep)
+        m_anchor = position;
+    m_goalX = -1;
+    caretMoved(hadSelection || hasSelectedText() || (selecting == Selecting::Extend && oldCaret != position));
+}
+
+void TMemo::caretMoved(bool selectionMoved, bool followCaret)
+{
+    if (followCaret)
+        ensureCursorVisible();
+    restartCaretBlink();
+    update();
+    updateMicroFocus();
+    notifyMemoCursorMoved(this);
+    emit cursorPositionChanged();
+    if (selectionMoved) {
+        notifyMemoSelectionChanged(this);
+        emit selectionChanged();
+    }
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (handleNavigation(event) || handleEditing(event)) {
+        event->accept();
+        return;
+    }
+    const QString text = event->text();
+    const bool tab = event->key() == Qt::Key_Tab && !m_tabChangesFocus;
+    if (!text.isEmpty() && (text.at(0).isPrint() || tab)) {
+        typeText(text);
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool TMemo::handleNavigation(QKeyEvent *event)
+{
+    using Key = QKeySequence;
+    const auto matching = [event](Key::StandardKey move, Key::StandardKey select) -> std::optional<Selecting> {
+        if (event->matches(move))
+            return Selecting::Keep;
+        if (event->matches(select))
+            return Selecting::Extend;
+        return std::nullopt;
+    };
+    if (event->matches(Key::SelectAll)) {
+        selectAll();
+        setPrimarySelection();
+        return true;
+    }
+    std::optional<Selecting> selecting;
+    if ((selecting = matching(Key::MoveToNextChar, Key::SelectNextChar))) {
+        // Right over a selection goes to its end, as in Qt's text widgets.
+        const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
+        moveCaret(collapse ? selectionEnd() : nextCursorPosition(m_caret), *selecting);
+    } else if ((selecting = matching(Key::MoveToPreviousChar, Key::SelectPreviousChar))) {
+        const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
+        moveCaret(collapse ? selectionStart() : previousCursorPosition(m_caret), *selecting);
+    } else if ((selecting = matching(Key::MoveToNextWord, Key::SelectNextWord))) {
+        moveCaret(nextWord(m_caret), *selecting);
+    } else if ((selecting = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
+        moveCaret(previousWord(m_caret), *selecting);
+    } else if ((selecting = matching(Key::MoveToNextLine, Key::SelectNextLine))) {
+        moveVertically(1, *selecting, false);
+    } else if ((selecting = matching(Key::MoveToPreviousLine, Key::SelectPreviousLine))) {
+        moveVertically(-1, *selecting, false);
+    } else if ((selecting = matching(Key::MoveToNextPage, Key::SelectNextPage))) {
+        moveVertically(visibleLineCount(), *selecting, true);
+    } else if ((selecting = matching(Key::MoveToPreviousPage, Key::SelectPreviousPage))) {
+        moveVertically(-visibleLineCount(), *selecting, true);
+    } else if ((selecting = matching(Key::MoveToStartOfLine, Key::SelectStartOfLine))) {
+        moveCaret(wrapped().line(wrapped().lineAt(m_caret)).start, *selecting);
+    } else if ((selecting = matching(Key::MoveToEndOfLine, Key::SelectEndOfLine))) {
+        moveCaret(endOfLinePosition(wrapped().lineAt(m_caret)), *selecting);
+    } else if ((selecting = matching(Key::MoveToStartOfDocument, Key::SelectStartOfDocument))) {
+        moveCaret(0, *selecting);
+    } else if ((selecting = matching(Key::MoveToEndOfDocument, Key::SelectEndOfDocument))) {
+        moveCaret(m_text.size(), *selecting);
+    } else {
+        return false;
+    }
+    if (*selecting == Selecting::Extend)
+        setPrimarySelection();
+    return true;
+}
+
+bool TMemo::handleEditing(QKeyEvent *event)
+{
+    using Key = QKeySequence;
+    if (event->matches(Key::Undo)) {
+        undo();
+    } else if (event->matches(Key::Redo)) {
+        redo();
+    } else if (event->matches(Key::Copy)) {
+        copy();
+    } else if (event->matches(Key::Cut)) {
+        cut();
+    } else if (event->matches(Key::Paste)) {
+        paste();
+    } else if (event->matches(Key::DeleteStartOfWord)) {
+        if (!hasSelectedText())
+            m_anchor = previousWord(m_caret);
+        removeSelection();
+    } else if (event->matches(Key::DeleteEndOfWord)) {
+        if (!hasSelectedText())
+            m_anchor = nextWord(m_caret);
+        removeSelection();
+    } else if (event->matches(Key::Delete)) {
+        if (!hasSelectedText())
+            m_anchor = nextCursorPosition(m_caret);
+        removeSelection();
+    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        // One character back: a combining mark goes, not its whole cluster.
+        if (!hasSelectedText() && m_caret > 0) {
+            m_anchor = m_caret - 1;
+            if (m_anchor > 0 && m_text.at(m_anchor).isLowSurrogate() && m_text.at(m_anchor - 1).isHighSurrogate())
+                --m_anchor;
+        }
+        removeSelection();
+    } else if (event->matches(Key::InsertParagraphSeparator) || event->matches(Key::InsertLineSeparator)) {
+        typeText(u"\n"_s);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TMemo::moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt)
+{
+    const qsizetype from = wrapped().lineAt(m_caret);
+    const qreal goal = m_goalX >= 0 ? m_goalX : xOf(m_caret);
+    qsizetype target = std::max<qsizetype>(from + lines, 0);
+    if (!wrapped().hasLine(target))
+        target = wrapped().lineCount() - 1;
+    if (scrollWithIt)
+        setTopLine(topLine() + (target - from));
+    moveCaret(positionInLine(target, goal), selecting);
+    m_goalX = goal;
+}
+
+qsizetype TMemo::nextCursorPosition(qsizetype position) const
+{
+    if (position >= m_text.size())
+        return m_text.size();
+    const qsizetype end = std::min(position + graphemeWindow, m_text.size());
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(m_text).sliced(position, end - position));
+    const qsizetype next = graphemes.toNextBoundary();
+    return next > 0 ? position + next : end;
+}
+
+qsizetype TMemo::previousCursorPosition(qsizetype position) const
+{
+    if (position <= 0)
+        return 0;
+    const qsizetype start = std::max<qsizetype>(position - graphemeWindow, 0);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(m_text).sliced(start, position - start));
+    graphemes.toEnd();
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    return previous >= 0 ? start + previous : start;
+}
+
+// Past spaces, then past a word or a run of punctuation, then past spaces,
+// the way Qt's text widgets move by words.
+qsizetype TMemo::nextWord(qsizetype position) const
+{
+    const qsizetype end = std::min(position + wordWindow, m_text.size());
+    const auto skip = [&](auto condition) {
+        while (position < end && condition(m_text.at(position)))
+            ++position;
+    };
+    skip([](QChar c) { return c.isSpace(); });
+    if (position < end && isWordSeparator(m_text.at(position)))
+        skip(isWordSeparator);
+    else
+        skip([](QChar c) { return !c.isSpace() && !isWordSeparator(c); });
+    skip([](QChar c) { return c.isSpace(); });
+    return position;
+}
+
+qsizetype TMemo::previousWord(qsizetype position) const
+{
+    const qsizetype start = std::max<qsizetype>(position - wordWindow, 0);
+    const auto skip = [&](auto condition) {
+        while (position > start && condition(m_text.at(position - 1)))
+            --position;
+    };
+    skip([](QChar c) { return c.isSpace(); });
+    if (position > start && isWordSeparator(m_text.at(position - 1)))
+        skip(isWordSeparator);
+    else
+        skip([](QChar c) { return !c.isSpace() && !isWordSeparator(c); });
+    return position;
+}
+
+// The run of alike characters around position: a name, spaces or punctuation.
+std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position) const
+{
+    if (m_text.isEmpty())
+        return {0, 0};
+    position = std::min(position, m_text.size() - 1);
+    const auto kind = [](QChar c) { return c.isSpace() ? 0 : isWordSeparator(c) ? 1 : 2; };
+    const int wanted = kind(m_text.at(position));
+    qsizetype start = position;
+    while (start > std::max<qsizetype>(position - wordWindow, 0) && m_text.at(start - 1) != u'\n'
+           && kind(m_text.at(start - 1)) == wanted)
+        --start;
+    qsizetype end = position;
+    while (end < std::min(position + wordWindow, m_text.size()) && m_text.at(end) != u'\n'
+           && kind(m_text.at(end)) == wanted)
+        ++end;
+    return {start, end};
+}
+
+void TMemo::selectWordAt(qsizetype position)
+{
+    const auto [start, end] = wordAt(position);
+    setSelection(start, end);
+}
+
+void TMemo::setPrimarySelection() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void TMemo::pasteFrom(int mode)
+{
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Mode(mode));
+    if (!text.isEmpty())
+        applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), false, true);
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    const bool input = !event->commitString().isEmpty() || event->preeditString() != m_preedit
+        || event->replacementLength() > 0;
+    if (input && hasSelectedText())
+        removeSelection();
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        const qsizetype from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_text.size());
+        applyEdit(from, event->replacementLength(), withLineBreaks(event->commitString()), true, true);
+    }
+    m_preedit = event->preeditString();
+    m_preeditCursor = int(m_preedit.size());
+    m_preeditCursorVisible = true;
+    m_preeditFormats.clear();
+    const qsizetype surroundingStart = surroundingText().first;
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor = std::clamp(attribute.start, 0, int(m_preedit.size()));
+            m_preeditCursorVisible = attribute.length != 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                m_preeditFormats.append({attribute.start, attribute.length, format});
+        } else if (attribute.type == QInputMethodEvent::Selection && m_preedit.isEmpty()) {
+            setSelection(surroundingStart + attribute.start, surroundingStart + attribute.start + attribute.length);
+        }
+    }
+    m_shaped.clear();
+    ensureCursorVisible();
+    update();
+    updateMicroFocus();
+    event->accept();
+}
+
+void TMemo::commitPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    // An input method that kept its text to itself has given it up.
+    m_preedit.clear();
+    m_preeditFormats.clear();
+    m_shaped.clear();
+    update();
+}
+
+void TMemo::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        commitPreedit();
+        m_lastMousePos = event->position().toPoint();
+        const bool extend = event->modifiers() & Qt::ShiftModifier;
+        moveCaret(positionAt(m_lastMousePos), extend ? Selecting::Extend : Selecting::Keep);
+        m_mouseSelecting = true;
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_mouseSelecting || !(event->buttons() & Qt::LeftButton)) {
+        QFrame::mouseMoveEvent(event);
+        return;
+    }
+    m_lastMousePos = event->position().toPoint();
+    const QRectF area = textArea();
+    if (m_lastMousePos.y() < area.top() || m_lastMousePos.y() >= area.bottom()) {
+        if (!m_autoScrollTimer.isActive())
+            m_autoScrollTimer.start(autoScrollInterval, this);
+        autoScroll();
+    } else {
+        m_autoScrollTimer.stop();
+        moveCaret(positionAt(m_lastMousePos), Selecting::Extend);
+    }
+    event->accept();
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_mouseSelecting) {
+        m_mouseSelecting = false;
+        m_autoScrollTimer.stop();
+        setPrimarySelection();
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        // X11 pastes the primary selection where the middle button is released.
+        commitPreedit();
+        moveCaret(positionAt(event->position().toPoint()), Selecting::Keep);
+        pasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QFrame::mouseDoubleClickEvent(event);
+        return;
+    }
+    commitPreedit();
+    selectWordAt(positionAt(event->position().toPoint()));
+    setPrimarySelection();
+    event->accept();
+}
+
+void TMemo::autoScroll()
+{
+    const QRectF area = textArea();
+    if (m_lastMousePos.y() < area.top())
+        setTopLine(topLine() - 1);
+    else if (m_lastMousePos.y() >= area.bottom())
+        setTopLine(topLine() + 1);
+    else
+        m_autoScrollTimer.stop();
+    const int y = std::clamp(m_lastMousePos.y(), int(area.top()), int(area.bottom()) - 1);
+    const qsizetype position = positionAt(QPoint(m_lastMousePos.x(), y));
+    const bool hadSelection = hasSelectedText();
+    m_caret = position;
+    m_goalX = -1;
+    // The caret follows the mouse within the view; the view does not chase it.
+    caretMoved(hadSelection || hasSelectedText(), false);
+}
+
+void TMemo::wheelEvent(QWheelEvent *event)
+{
+    m_wheelAngle += event->angleDelta().y();
+    const int notches = m_wheelAngle / wheelNotch;
+    m_wheelAngle -= notches * wheelNotch;
+    if (notches != 0)
+        setTopLine(topLine() - qsizetype(notches) * QApplication::wheelScrollLines());
+    event->accept();
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Shown without a loop of its own, as Qt's text widgets show theirs.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const QString &text, bool enabled, auto slot) {
+        menu->addAction(text, this, slot)->setEnabled(enabled);
+    };
+    const bool selected = hasSelectedText();
+    add(menuText("&Undo", QKeySequence::Undo), isUndoAvailable(), [this] { undo(); });
+    add(menuText("&Redo", QKeySequence::Redo), isRedoAvailable(), [this] { redo(); });
+    menu->addSeparator();
+    add(menuText("Cu&t", QKeySequence::Cut), selected, [this] { cut(); });
+    add(menuText("&Copy", QKeySequence::Copy), selected, [this] { copy(); });
+    add(menuText("&Paste", QKeySequence::Paste), !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
+    add(QCoreApplication::translate("QWidgetTextControl", "Delete"), selected, [this] { removeSelection(); });
+    menu->addSeparator();
+    add(menuText("Select All", QKeySequence::SelectAll), !m_text.isEmpty(), [this] {
+        selectAll();
+        setPrimarySelection();
+    });
+    menu->popup(event->globalPos());
+}
+
 void TMemo::focusInEvent(QFocusEvent *event)
 {
-    QPlainTextEdit::focusInEvent(event);
+    QFrame::focusInEvent(event);
+    restartCaretBlink();
+    update();
     InputMethod::request(m_imeName);
 }
 
 void TMemo::focusOutEvent(QFocusEvent *event)
 {
-    QPlainTextEdit::focusOutEvent(event);
+    QFrame::focusOutEvent(event);
+    m_blinkTimer.stop();
+    m_caretShown = false;
+    update();
     InputMethod::release();
+}
+
+void TMemo::restartCaretBlink()
+{
+    if (!hasFocus())
+        return;
+    m_caretShown = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flashTime >= 2)
+        m_blinkTimer.start(flashTime / 2, this);
+    else
+        m_blinkTimer.stop();
+}
+
+void TMemo::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_blinkTimer.timerId()) {
+        m_caretShown = !m_caretShown;
+        update(cursorRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == m_autoScrollTimer.timerId()) {
+        autoScroll();
+    } else {
+        QFrame::timerEvent(event);
+    }
 }

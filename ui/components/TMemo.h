@@ -1,16 +1,44 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "MemoLayout.h"
 
-// The multi-line memo: plain text, lines wrapped at its width.
-class TMemo : public QPlainTextEdit
+#include <QBasicTimer>
+#include <QFrame>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+// The multi-line memo: plain text in one font, lines wrapped at its width,
+// no scroll bars. The view follows the caret, and the mouse wheel scrolls it
+// by lines.
+//
+// The text is one string, and only the lines in view are shaped: a single
+// paragraph of millions of characters costs no more to show, edit or scroll
+// than a short one (Qt's text widgets lay a paragraph out whole on every
+// change). The first line in view is kept as a position in the text, so
+// nothing above the view is laid out either.
+class TMemo : public QFrame
 {
     Q_OBJECT
+    Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText NOTIFY textChanged USER true)
+    Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
     Q_PROPERTY(int fontPixelSize READ fontPixelSize WRITE setFontPixelSize)
     Q_PROPERTY(QString imeName READ imeName WRITE setImeName)
 
 public:
     explicit TMemo(QWidget *parent = nullptr);
+    ~TMemo() override;
+
+    QString toPlainText() const { return m_text; }
+    void setPlainText(const QString &text);
+    void clear();
+
+    bool tabChangesFocus() const { return m_tabChangesFocus; }
+    void setTabChangesFocus(bool changesFocus) { m_tabChangesFocus = changesFocus; }
 
     int fontPixelSize() const;
     void setFontPixelSize(int pixelSize);
@@ -18,10 +46,166 @@ public:
     QString imeName() const { return m_imeName; }
     void setImeName(const QString &name) { m_imeName = name; }
 
+    // Positions count UTF-16 units of the text, from 0 to its length.
+    qsizetype cursorPosition() const { return m_caret; }
+    void setCursorPosition(qsizetype position);
+    // Selects from anchor to position; the caret stands at position.
+    void setSelection(qsizetype anchor, qsizetype position);
+    qsizetype selectionStart() const { return std::min(m_anchor, m_caret); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_caret); }
+    bool hasSelectedText() const { return m_anchor != m_caret; }
+    QString selectedText() const;
+    void selectAll();
+    // Replaces the selection, or inserts at the caret.
+    void insertPlainText(const QString &text);
+    // Replaces length units from position with text, as a program or a
+    // screen reader does: the caret, the selection and the view stay where
+    // they are in the text. The edit can be undone.
+    void replace(qsizetype position, qsizetype length, const QString &text);
+    QString preeditText() const { return m_preedit; }
+
+    // The view: the first position it shows, and whether position is on one
+    // of its whole lines.
+    qsizetype firstVisiblePosition() const;
+    // The text of each whole line in view, as wrapped (without line breaks).
+    QStringList visibleLines() const;
+    bool isPositionVisible(qsizetype position) const;
+    int visibleLineCount() const;
+    void ensureCursorVisible();
+    // Scrolls as little as makes position visible.
+    void scrollToPosition(qsizetype position);
+    // Scrolls the line that holds position to the top of the view, as far
+    // as the text goes.
+    void setFirstVisiblePosition(qsizetype position);
+    // The caret as drawn, and the box of the character at position (empty
+    // when it is out of view), in the memo's coordinates.
+    QRect cursorRect() const;
+    QRect characterRect(qsizetype position) const;
+    // The position nearest to point, in the memo's coordinates.
+    qsizetype positionAt(const QPoint &point) const;
+
+    bool isUndoAvailable() const { return !m_undo.empty(); }
+    bool isRedoAvailable() const { return !m_redo.empty(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public slots:
+    void cut();
+    void copy() const;
+    void paste();
+    void undo();
+    void redo();
+
+signals:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
+
 protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    struct Edit
+    {
+        qsizetype position = 0;
+        QString removed;
+        QString inserted;
+        qsizetype caretBefore = 0;
+        qsizetype anchorBefore = 0;
+        bool typing = false;
+    };
+    struct ShapedLine
+    {
+        qsizetype index = 0;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    enum class Selecting { Keep, Extend };
+
+    // Geometry
+    QRectF textArea() const;
+    MemoLayout &wrapped() const;
+    qsizetype topLine() const;
+    void setTopLine(qsizetype index);
+    qreal lineTop(qsizetype index) const;
+    const QTextLayout &shaped(qsizetype index) const;
+    bool preeditOn(qsizetype index) const;
+    qreal xOf(qsizetype position) const;
+    qsizetype positionInLine(qsizetype index, qreal x) const;
+    void relayout();
+
+    // Painting
+    void drawLine(QPainter &painter, qsizetype index, const QRect &dirty) const;
+    void drawCaret(QPainter &painter) const;
+
+    // Editing
+    void applyEdit(qsizetype position, qsizetype length, const QString &text, bool typing, bool record,
+                   bool followCaret = true);
+    void removeSelection();
+    void typeText(const QString &text);
+    void moveCaret(qsizetype position, Selecting selecting);
+    void caretMoved(bool selectionMoved, bool followCaret = true);
+    bool handleNavigation(QKeyEvent *event);
+    bool handleEditing(QKeyEvent *event);
+    qsizetype endOfLinePosition(qsizetype index) const;
+    void moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt);
+    qsizetype nextCursorPosition(qsizetype position) const;
+    qsizetype previousCursorPosition(qsizetype position) const;
+    qsizetype nextWord(qsizetype position) const;
+    qsizetype previousWord(qsizetype position) const;
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
+    std::pair<qsizetype, qsizetype> surroundingText() const;
+    void selectWordAt(qsizetype position);
+    void setPrimarySelection() const;
+    void pasteFrom(int mode);
+    void commitPreedit();
+    void restartCaretBlink();
+    void autoScroll();
+
+    static constexpr int textMargin = 4;
+    static constexpr int autoScrollInterval = 50;
+    static constexpr int hintColumns = 20;
+    static constexpr int hintLines = 6;
+    static constexpr size_t shapedLinesKept = 48;
+    static constexpr size_t undoLimit = 1000;
+
+    QString m_text;
+    mutable MemoLayout m_layout;
+    mutable std::vector<ShapedLine> m_shaped;
+    QFont m_drawFont;
+    int m_lineHeight = 1;
+    qreal m_ascent = 0;
+    mutable qsizetype m_top = 0; // position of the first line in view
+    qsizetype m_caret = 0;
+    qsizetype m_anchor = 0;
+    qreal m_goalX = -1; // where vertical moves aim, or -1: the caret's x
+    QString m_preedit;
+    int m_preeditCursor = 0;
+    bool m_preeditCursorVisible = true;
+    QList<QTextLayout::FormatRange> m_preeditFormats; // within the preedit text
+    std::vector<Edit> m_undo;
+    std::vector<Edit> m_redo;
+    bool m_tabChangesFocus = false;
+    bool m_caretShown = false;
+    bool m_mouseSelecting = false;
+    QPoint m_lastMousePos;
+    int m_wheelAngle = 0; // not yet scrolled, in eighths of a degree
+    QBasicTimer m_blinkTimer;
+    QBasicTimer m_autoScrollTimer;
     QString m_imeName;
 };

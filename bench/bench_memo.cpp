@@ -1,0 +1,435 @@
+// The memo in the real window, timed from the user's action until the memo
+// (or the window) has painted the answer and the display has it:
+//
+//   bench_memo worst cjk|latin      nine boxes of 32,767 characters each: the
+//                                   click on 开始起名, then a script of later
+//                                   events (keys, input method, wheel, resizes)
+//   bench_memo reference cjk|latin  the same text in a bare QPlainTextEdit
+//   bench_memo typical              the start-up entries, against a bare
+//                                   QPlainTextEdit::setPlainText of the same text
+//   bench_memo idle                 what the window repaints while the marquee runs
+//
+// Besides its table it prints one line per figure, "figure <name> <value> <unit>"
+// or "ratio <name> <value>". bench_window runs it under Xvfb; any Qt platform
+// plugin works.
+
+#include "CombineNames.h"
+#include "ResidentMemory.h"
+#include "Startup.h"
+#include "Uname.h"
+#include "components/TMemo.h"
+#include "components/TRzMarqueeStatus.h"
+#include "components/TcxTextEdit.h"
+#include "components/TdxButton.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QPaintEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype boxCapacity = 32767; // QLineEdit's default maxLength
+constexpr int repetitions = 3;
+constexpr int typicalRuns = 31;
+constexpr qint64 paintTimeoutMs = 300000;
+
+// Counts the paint events one widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+// Milliseconds from the start of action until painted has painted and the
+// display server has caught up; without painted, until the action and the
+// events it posted are done.
+double timeUntilPainted(QWidget *painted, const std::function<void()> &action)
+{
+    std::unique_ptr<PaintCounter> counter(painted ? new PaintCounter(painted) : nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    if (counter) {
+        while (counter->count == 0 && timer.elapsed() < paintTimeoutMs)
+            QCoreApplication::processEvents();
+    } else {
+        QCoreApplication::processEvents();
+    }
+    QGuiApplication::sync();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+
+// Box k of the worst case: CJK cycles through the whole unified ideograph
+// block (so the result holds all of its 20,992 characters), Latin through
+// the alphabet, without spaces.
+NameEntries worstEntries(bool cjk)
+{
+    constexpr int ideographs = 0x9fff - 0x4e00 + 1;
+    NameEntries entries;
+    for (size_t box = 0; box < entries.size(); ++box) {
+        QString &entry = entries[box];
+        entry.reserve(boxCapacity);
+        for (qsizetype i = 0; i < boxCapacity; ++i) {
+            const qsizetype n = qsizetype(box) * boxCapacity + i;
+            entry += cjk ? QChar(char16_t(0x4e00 + n % ideographs)) : QChar(char16_t(u'a' + n % 26));
+        }
+    }
+    return entries;
+}
+
+void printFigure(const char *name, double value, const char *unit)
+{
+    std::printf("figure %s %.3g %s\n", name, value, unit);
+}
+
+void printFigure(const QString &name, double value, const char *unit)
+{
+    printFigure(qPrintable(name), value, unit);
+}
+
+struct Window
+{
+    Window()
+    {
+        Startup::setApplicationTitle(u"HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"_s);
+        Startup::installFonts();
+        Startup::installQtTranslations(*qApp);
+        form.show();
+        form.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&form))
+            std::fprintf(stderr, "bench_memo: the window was never exposed\n");
+        settle(300);
+        memo = form.findChild<TMemo *>(u"na"_s);
+        start = form.findChild<TdxButton *>(u"dxButton3"_s);
+        for (int k = 1; k <= 9; ++k)
+            boxes.push_back(form.findChild<TcxTextEdit *>(u"cxTextEdit%1"_s.arg(k)));
+    }
+
+    TForm1 form;
+    TMemo *memo = nullptr;
+    TdxButton *start = nullptr;
+    std::vector<TcxTextEdit *> boxes;
+};
+
+void key(QWidget *widget, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(widget, k, modifiers);
+}
+
+void inputMethod(QWidget *widget, const QString &preedit, const QString &commit)
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+struct Step
+{
+    // What the step makes paint: a window resize repaints every control,
+    // the nine full boxes among them.
+    enum Painted { PaintsMemo, PaintsWindow, PaintsNothing };
+
+    const char *name;
+    Painted painted;
+    std::function<void(Window &)> action;
+};
+
+// What a user might do next with the long result: each step is timed on its own.
+std::vector<Step> laterEvents()
+{
+    const auto memoPoint = [](Window &w, int x, int y) { return QPoint(x, y) + w.memo->contentsRect().topLeft(); };
+    return {
+        {"click into the memo", Step::PaintsMemo,
+         [=](Window &w) { QTest::mouseClick(w.memo, Qt::LeftButton, {}, memoPoint(w, 40, 10)); }},
+        {"type a letter", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_X); }},
+        {"Ctrl+End", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }},
+        {"type at the end", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Y); }},
+        {"Backspace", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Backspace); }},
+        {"input method preedit", Step::PaintsMemo, [](Window &w) { inputMethod(w.memo, u"lin"_s, QString()); }},
+        {"input method commit", Step::PaintsMemo, [](Window &w) { inputMethod(w.memo, QString(), u"林"_s); }},
+        {"PageUp", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_PageUp); }},
+        {"wheel up", Step::PaintsMemo,
+         [=](Window &w) {
+             QWheelEvent wheel(memoPoint(w, 100, 40), w.memo->mapToGlobal(memoPoint(w, 100, 40)), {}, {0, 120},
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(w.memo, &wheel);
+         }},
+        {"Ctrl+Home", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Home, Qt::ControlModifier); }},
+        {"Delete at the start", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Delete); }},
+        {"Ctrl+End after an edit at the start", Step::PaintsMemo,
+         [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }},
+        {"Shift+Ctrl+Home (select all)", Step::PaintsMemo,
+         [](Window &w) { key(w.memo, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"Ctrl+C of everything", Step::PaintsNothing, [](Window &w) { key(w.memo, Qt::Key_C, Qt::ControlModifier); }},
+        {"type over everything", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z); }},
+        {"Ctrl+Z", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z, Qt::ControlModifier); }},
+        {"Ctrl+End after undo", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }},
+        {"window 3 px wider", Step::PaintsWindow,
+         [](Window &w) { w.form.resize(w.form.width() + 3, w.form.height()); }},
+        {"window 3 px narrower", Step::PaintsWindow,
+         [](Window &w) { w.form.resize(w.form.width() - 3, w.form.height()); }},
+        {"window 3 px taller", Step::PaintsWindow,
+         [](Window &w) { w.form.resize(w.form.width(), w.form.height() + 3); }},
+        {"memo 3 px narrower (new line breaks)", Step::PaintsMemo,
+         [](Window &w) { w.memo->resize(w.memo->width() - 3, w.memo->height()); }},
+        {"memo 3 px wider", Step::PaintsMemo, [](Window &w) { w.memo->resize(w.memo->width() + 3, w.memo->height()); }},
+    };
+}
+
+int worst(bool cjk)
+{
+    const QString kind = cjk ? u"cjk"_s : u"latin"_s;
+    Window w;
+    const NameEntries entries = worstEntries(cjk);
+    for (size_t box = 0; box < entries.size(); ++box)
+        w.boxes[box]->setText(entries[box]);
+    settle(200);
+    const QString expected = CombineNames(entries);
+    const qint64 before = residentKiB(u"self"_s);
+
+    std::vector<double> clicks;
+    std::map<std::string, std::vector<double>> times;
+    const std::vector<Step> steps = laterEvents();
+    qint64 after = 0;
+    for (int run = 0; run < repetitions; ++run) {
+        clicks.push_back(timeUntilPainted(w.memo, [&] { QTest::mouseClick(w.start, Qt::LeftButton); }));
+        if (w.memo->toPlainText() != expected) {
+            std::fprintf(stderr, "bench_memo: the memo does not hold the names\n");
+            return 1;
+        }
+        if (run == 0)
+            after = residentKiB(u"self"_s);
+        for (const Step &step : steps) {
+            QWidget *painted = step.painted == Step::PaintsMemo ? static_cast<QWidget *>(w.memo)
+                : step.painted == Step::PaintsWindow            ? static_cast<QWidget *>(&w.form)
+                                                          : nullptr;
+            times[step.name].push_back(timeUntilPainted(painted, [&] { step.action(w); }));
+        }
+        w.form.resize(542, 282);
+        settle(100);
+    }
+
+    std::printf("\nWorst case, %s: %lld characters in the memo\n", qPrintable(kind), qlonglong(expected.size()));
+    std::printf("%-40s %10s %10s %10s\n", "event", "first ms", "median ms", "max ms");
+    std::printf("%-40s %10.1f %10.1f %10.1f\n", "click on 开始起名 → memo painted", clicks.front(),
+                median(clicks),
+                *std::max_element(clicks.begin(), clicks.end()));
+    double memoMax = 0;
+    double windowMax = 0;
+    for (const Step &step : steps) {
+        const std::vector<double> &t = times[step.name];
+        const double worstTime = *std::max_element(t.begin(), t.end());
+        double &max = step.painted == Step::PaintsWindow ? windowMax : memoMax;
+        max = std::max(max, worstTime);
+        std::printf("%-40s %10.1f %10.1f %10.1f\n", step.name, t.front(), median(t), worstTime);
+    }
+    printFigure(u"worst-%1-click-to-paint"_s.arg(kind), *std::max_element(clicks.begin(), clicks.end()), "ms");
+    printFigure(u"worst-%1-event-max"_s.arg(kind), std::max(memoMax, windowMax), "ms");
+    printFigure(u"worst-%1-memo-event-max"_s.arg(kind), memoMax, "ms");
+    printFigure(u"worst-%1-window-resize-max"_s.arg(kind), windowMax, "ms");
+    printFigure(u"worst-%1-rss"_s.arg(kind), double(after), "KiB");
+    printFigure(u"worst-%1-rss-per-char"_s.arg(kind), double(after - before) * 1024 / double(expected.size()), "B");
+    return 0;
+}
+
+QPlainTextEdit *bareEdit(const QFont &font)
+{
+    auto *edit = new QPlainTextEdit;
+    edit->resize(513, 129);
+    edit->setFont(font);
+    edit->show();
+    if (!QTest::qWaitForWindowExposed(edit))
+        std::fprintf(stderr, "bench_memo: the editor was never exposed\n");
+    settle(100);
+    return edit;
+}
+
+// The memo's old self: Qt's own widget, laying the paragraph out whole.
+int reference(bool cjk)
+{
+    const QString kind = cjk ? u"cjk"_s : u"latin"_s;
+    Startup::installFonts();
+    QFont font(u"宋体"_s);
+    font.setPixelSize(16);
+    font.setBold(true);
+    std::unique_ptr<QPlainTextEdit> edit(bareEdit(font));
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The default wrap mode takes about a minute per pass on the Latin text.
+    if (!cjk)
+        edit->setWordWrapMode(QTextOption::WrapAnywhere);
+    const QString text = CombineNames(worstEntries(cjk));
+    // A scroll area paints its viewport.
+    QWidget *painted = edit->viewport();
+    const double set = timeUntilPainted(painted, [&] { edit->setPlainText(text); });
+    edit->setFocus();
+    const double typed = timeUntilPainted(painted, [&] { key(edit.get(), Qt::Key_X); });
+    const double resized = timeUntilPainted(painted, [&] { edit->resize(edit->width() - 3, edit->height()); });
+    const QString mode = cjk ? u"default-wrap"_s : u"wrapanywhere"_s;
+    std::printf("\nQPlainTextEdit (%s), %s worst case\n", qPrintable(mode), qPrintable(kind));
+    std::printf("%-40s %10.1f ms\n%-40s %10.1f ms\n%-40s %10.1f ms\n", "setPlainText → painted", set,
+                "type a letter", typed, "3 px narrower", resized);
+    printFigure(u"reference-%1-%2-set-to-paint"_s.arg(kind, mode), set, "ms");
+    printFigure(u"reference-%1-%2-keystroke"_s.arg(kind, mode), typed, "ms");
+    printFigure(u"reference-%1-%2-resize"_s.arg(kind, mode), resized, "ms");
+    return 0;
+}
+
+int typical()
+{
+    Window w;
+    const QString text = [&] {
+        NameEntries entries;
+        for (size_t box = 0; box < entries.size(); ++box)
+            entries[box] = w.boxes[box]->text();
+        return CombineNames(entries);
+    }();
+    QFont bold = w.memo->font();
+    bold.setBold(true);
+    std::unique_ptr<QPlainTextEdit> edit(bareEdit(bold));
+    // The first of each warms the glyph caches; the runs alternate.
+    timeUntilPainted(w.memo, [&] { QTest::mouseClick(w.start, Qt::LeftButton); });
+    timeUntilPainted(edit->viewport(), [&] { edit->setPlainText(text); });
+    std::vector<double> memo;
+    std::vector<double> bare;
+    for (int run = 0; run < typicalRuns; ++run) {
+        memo.push_back(timeUntilPainted(w.memo, [&] { QTest::mouseClick(w.start, Qt::LeftButton); }));
+        bare.push_back(timeUntilPainted(edit->viewport(), [&] { edit->setPlainText(text); }));
+    }
+    if (w.memo->toPlainText() != text) {
+        std::fprintf(stderr, "bench_memo: the memo does not hold the names\n");
+        return 1;
+    }
+    std::printf("\nTypical start naming (start-up entries), median of %d\n", typicalRuns);
+    std::printf("%-40s %10.3f ms\n%-40s %10.3f ms\n", "click on 开始起名 → memo painted", median(memo),
+                "QPlainTextEdit::setPlainText → painted", median(bare));
+    printFigure("typical-click-to-paint", median(memo), "ms");
+    printFigure("typical-bare-setplaintext-to-paint", median(bare), "ms");
+    std::printf("ratio typical-click-vs-bare-setplaintext %.2f\n", median(memo) / median(bare));
+    return 0;
+}
+
+// Every paint event in the window while nothing but the marquee moves.
+class PaintRecorder : public QObject
+{
+public:
+    struct Paint
+    {
+        QObject *widget;
+        QRect bounds;
+        qint64 area;
+    };
+    std::vector<Paint> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QRegion region = static_cast<QPaintEvent *>(event)->region();
+            qint64 area = 0;
+            for (const QRect &rect : region)
+                area += qint64(rect.width()) * rect.height();
+            paints.push_back({watched, region.boundingRect(), area});
+        }
+        return false;
+    }
+};
+
+int idle()
+{
+    constexpr int seconds = 3;
+    Window w;
+    auto *marquee = w.form.findChild<TRzMarqueeStatus *>(u"RzMarqueeStatus1"_s);
+    settle(1000);
+    PaintRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    settle(seconds * 1000);
+    qApp->removeEventFilter(&recorder);
+
+    const QRect textArea = marquee->rect().adjusted(1, 1, -1, -1);
+    int marqueePaints = 0;
+    int elsewhere = 0;
+    qint64 largest = 0;
+    for (const PaintRecorder::Paint &paint : recorder.paints) {
+        if (paint.widget == marquee && textArea.contains(paint.bounds)) {
+            ++marqueePaints;
+            largest = std::max(largest, paint.area);
+        } else {
+            ++elsewhere;
+            std::printf("  painted outside the marquee's text: %s %d,%d %dx%d\n",
+                        qPrintable(paint.widget->objectName()), paint.bounds.x(), paint.bounds.y(),
+                        paint.bounds.width(), paint.bounds.height());
+        }
+    }
+    std::printf("\nIdle for %d s with the marquee running\n", seconds);
+    std::printf("%-40s %10d\n%-40s %10d\n%-40s %10lld px (text area %d px)\n", "marquee paints", marqueePaints,
+                "other paints", elsewhere, "largest marquee paint", qlonglong(largest),
+                textArea.width() * textArea.height());
+    printFigure("idle-marquee-paints-per-s", double(marqueePaints) / seconds, "/s");
+    printFigure("idle-paints-outside-marquee", elsewhere, "count");
+    std::printf("ratio idle-paint-area-vs-marquee-text-area %.2f\n",
+                double(largest) / (textArea.width() * textArea.height()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString mode = arguments.value(1);
+    const bool cjk = arguments.value(2) != u"latin"_s;
+    if (mode == u"worst"_s)
+        return worst(cjk);
+    if (mode == u"reference"_s)
+        return reference(cjk);
+    if (mode == u"typical"_s)
+        return typical();
+    if (mode == u"idle"_s)
+        return idle();
+    std::fprintf(stderr, "usage: bench_memo worst|reference cjk|latin, or bench_memo typical|idle\n");
+    return 2;
+}

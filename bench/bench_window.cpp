@@ -1,0 +1,384 @@
+// The benchmarks that need a display, under an Xvfb of their own on a free
+// display (ended by its process id, with everything else started here):
+//
+// - start-up: from the exec of a process to its window's first paint, for
+//   the program's own main() and for the least Qt Widgets window of the same
+//   size, alternating, with fontconfig's cache warm and then cold (an empty
+//   cache directory for each run); medians;
+// - idle: CPU use over ten seconds with the marquee running, and resident
+//   memory, against the same least window;
+// - bench_memo's cases: the worst and the typical result in the memo, and
+//   what the idle window repaints.
+//
+// Besides its tables it prints one line per figure: "ratio <name> <value>"
+// or "figure <name> <value> <unit>".
+
+#include "ResidentMemory.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char **environ;
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int warmUpRuns = 2;
+constexpr int warmRuns = 11;
+constexpr int coldRuns = 5;
+constexpr auto idleSettle = 2s;
+constexpr auto idleSpan = 10s;
+constexpr int firstPaintTimeoutMs = 60000;
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+using Environment = std::vector<std::string>;
+
+// A process started here; it is ended and reaped when this goes.
+class Child
+{
+public:
+    // stdoutPipe: read its standard output; displayFd: give it the write
+    // end of a pipe as descriptor 3 (Xvfb -displayfd 3).
+    Child(const std::vector<std::string> &arguments, const Environment &extra, bool stdoutPipe, bool displayFd = false)
+    {
+        Environment environment;
+        for (char **entry = environ; *entry; ++entry) {
+            const std::string variable = *entry;
+            const std::string name = variable.substr(0, variable.find('='));
+            const bool overridden = std::any_of(extra.begin(), extra.end(), [&](const std::string &e) {
+                return e.substr(0, e.find('=')) == name;
+            });
+            if (!overridden)
+                environment.push_back(variable);
+        }
+        environment.insert(environment.end(), extra.begin(), extra.end());
+
+        int pipeFds[2] = {-1, -1};
+        if ((stdoutPipe || displayFd) && pipe2(pipeFds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (stdoutPipe)
+            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        if (displayFd) {
+            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        }
+        std::vector<char *> argv;
+        for (const std::string &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char *> envp;
+        for (const std::string &variable : environment)
+            envp.push_back(const_cast<char *>(variable.c_str()));
+        envp.push_back(nullptr);
+        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        if (pipeFds[1] >= 0)
+            close(pipeFds[1]);
+        m_out = pipeFds[0];
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+    ~Child()
+    {
+        stop();
+        if (m_out >= 0)
+            close(m_out);
+    }
+
+    pid_t pid() const { return m_pid; }
+
+    // The next line of its output, or nothing once timeoutMs have passed.
+    std::optional<std::string> readLine(int timeoutMs)
+    {
+        const qint64 deadline = monotonicNs() + qint64(timeoutMs) * 1000000;
+        while (true) {
+            const size_t end = m_buffer.find('\n');
+            if (end != std::string::npos) {
+                std::string line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                return line;
+            }
+            const qint64 left = (deadline - monotonicNs()) / 1000000;
+            pollfd fd{m_out, POLLIN, 0};
+            if (m_out < 0 || left <= 0 || poll(&fd, 1, int(left)) <= 0)
+                return std::nullopt;
+            char chunk[4096];
+            const ssize_t got = read(m_out, chunk, sizeof chunk);
+            if (got <= 0)
+                return std::nullopt;
+            m_buffer.append(chunk, size_t(got));
+        }
+    }
+
+    // Waits up to timeoutMs for it to end by itself, then ends it.
+    int wait(int timeoutMs)
+    {
+        const qint64 deadline = monotonicNs() + qint64(timeoutMs) * 1000000;
+        while (m_pid > 0) {
+            int status = 0;
+            const pid_t done = waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (monotonicNs() > deadline) {
+                stop();
+                return -1;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return -1;
+    }
+
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_buffer;
+};
+
+// The time of the first paint that a program with the probe reports.
+std::optional<qint64> firstPaint(Child &child)
+{
+    while (const std::optional<std::string> line = child.readLine(firstPaintTimeoutMs)) {
+        if (line->rfind("first-paint ", 0) == 0)
+            return std::stoll(line->substr(12));
+    }
+    return std::nullopt;
+}
+
+// Milliseconds from the exec of program to its first paint.
+std::optional<double> startupOnce(const std::string &program, Environment environment)
+{
+    environment.push_back("FIRST_PAINT_PROBE=quit");
+    const qint64 started = monotonicNs();
+    Child child({program}, environment, true);
+    const std::optional<qint64> painted = firstPaint(child);
+    child.wait(10000);
+    if (!painted)
+        return std::nullopt;
+    return double(*painted - started) / 1e6;
+}
+
+// A fontconfig set-up like the system's, but with its cache in an empty
+// directory: the first program to start there finds no cache.
+Environment coldFontCache(const QTemporaryDir &root, int run)
+{
+    const QString dir = root.filePath(u"cold-%1"_s.arg(run));
+    QDir().mkpath(dir + u"/xdg"_s);
+    QFile system(u"/etc/fonts/fonts.conf"_s);
+    QString config;
+    if (system.open(QIODevice::ReadOnly))
+        config = QString::fromUtf8(system.readAll());
+    config.remove(QRegularExpression(u"<cachedir[^>]*>[^<]*</cachedir>"_s));
+    config.replace(u">conf.d</include>"_s, u">/etc/fonts/conf.d</include>"_s);
+    config.replace(u"</fontconfig>"_s, u"<cachedir>%1/fontconfig</cachedir>\n</fontconfig>"_s.arg(dir));
+    QFile file(dir + u"/fonts.conf"_s);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(config.toUtf8());
+    return {"FONTCONFIG_FILE=" + (dir + u"/fonts.conf"_s).toStdString(),
+            "XDG_CACHE_HOME=" + (dir + u"/xdg"_s).toStdString()};
+}
+
+struct Startup
+{
+    double lumivex = 0;
+    double bare = 0;
+    bool ok = false;
+};
+
+Startup startup(const std::string &lumivex, const std::string &bare, const QTemporaryDir *cold, int runs)
+{
+    std::vector<double> lumivexTimes;
+    std::vector<double> bareTimes;
+    if (!cold) {
+        for (int run = 0; run < warmUpRuns; ++run) {
+            startupOnce(lumivex, {});
+            startupOnce(bare, {});
+        }
+    }
+    for (int run = 0; run < runs; ++run) {
+        // The order alternates, so that neither program always goes first.
+        for (int which = 0; which < 2; ++which) {
+            const bool lumivexNow = (which == 0) == (run % 2 == 0);
+            const Environment environment = cold ? coldFontCache(*cold, 2 * run + which) : Environment();
+            const std::optional<double> time = startupOnce(lumivexNow ? lumivex : bare, environment);
+            if (!time)
+                return {};
+            (lumivexNow ? lumivexTimes : bareTimes).push_back(*time);
+        }
+    }
+    return {median(lumivexTimes), median(bareTimes), true};
+}
+
+
+// Nanoseconds on a CPU, all of the process's threads together.
+qint64 cpuNs(pid_t pid)
+{
+    qint64 total = 0;
+    const QString tasks = u"/proc/%1/task"_s.arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks + u'/' + task + u"/schedstat"_s);
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
+struct Idle
+{
+    double cpuPercent = 0;
+    qint64 rss = 0;
+};
+
+bool idle(const std::string &lumivex, const std::string &bare, Idle *lumivexIdle, Idle *bareIdle)
+{
+    Child lumivexChild({lumivex}, {}, true);
+    Child bareChild({bare}, {}, true);
+    if (!firstPaint(lumivexChild) || !firstPaint(bareChild))
+        return false;
+    std::this_thread::sleep_for(idleSettle);
+    const qint64 lumivexBefore = cpuNs(lumivexChild.pid());
+    const qint64 bareBefore = cpuNs(bareChild.pid());
+    const qint64 started = monotonicNs();
+    std::this_thread::sleep_for(idleSpan);
+    const double span = double(monotonicNs() - started);
+    lumivexIdle->cpuPercent = 100.0 * double(cpuNs(lumivexChild.pid()) - lumivexBefore) / span;
+    bareIdle->cpuPercent = 100.0 * double(cpuNs(bareChild.pid()) - bareBefore) / span;
+    lumivexIdle->rss = residentKiB(QString::number(lumivexChild.pid()));
+    bareIdle->rss = residentKiB(QString::number(bareChild.pid()));
+    return lumivexIdle->rss > 0 && bareIdle->rss > 0;
+}
+
+// Runs one of bench_memo's cases and passes its output on.
+bool memoCase(const std::vector<std::string> &arguments)
+{
+    Child child(arguments, {}, true);
+    while (const std::optional<std::string> line = child.readLine(600000))
+        std::printf("%s\n", line->c_str());
+    std::fflush(stdout);
+    return child.wait(600000) == 0;
+}
+
+} // namespace
+
+int main()
+{
+    const QTemporaryDir temporary;
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "bench_window: no temporary directory\n");
+        return 1;
+    }
+
+    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, false, true);
+    const std::optional<std::string> display = xvfb.readLine(30000);
+    if (!display || display->empty()) {
+        std::fprintf(stderr, "bench_window: Xvfb did not start\n");
+        return 1;
+    }
+    const std::string runtimeDir = temporary.filePath(u"runtime"_s).toStdString();
+    QDir().mkpath(QString::fromStdString(runtimeDir));
+    QFile::setPermissions(QString::fromStdString(runtimeDir), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                 | QFileDevice::ExeOwner);
+    setenv("DISPLAY", (":" + *display).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+    std::printf("Xvfb on display :%s; %u cores\n", display->c_str(), std::thread::hardware_concurrency());
+
+    bool ok = true;
+    const Startup warm = startup(BENCH_STARTUP_LUMIVEX, BENCH_BARE_WINDOW, nullptr, warmRuns);
+    const Startup cold = startup(BENCH_STARTUP_LUMIVEX, BENCH_BARE_WINDOW, &temporary, coldRuns);
+    ok = ok && warm.ok && cold.ok;
+    std::printf("\nStart-up, exec → first paint (median of %d warm, %d cold runs)\n", warmRuns, coldRuns);
+    std::printf("%-24s %12s %12s\n", "", "warm ms", "cold ms");
+    std::printf("%-24s %12.1f %12.1f\n%-24s %12.1f %12.1f\n", "Lumivex", warm.lumivex, cold.lumivex, "bare Qt window",
+                warm.bare, cold.bare);
+    std::printf("figure startup-lumivex %.1f ms\nfigure startup-bare-qt %.1f ms\n", warm.lumivex, warm.bare);
+    std::printf("ratio startup-vs-bare-qt %.2f\n", warm.bare > 0 ? warm.lumivex / warm.bare : 0);
+    std::printf("figure startup-cold-lumivex %.1f ms\nfigure startup-cold-bare-qt %.1f ms\n", cold.lumivex, cold.bare);
+    std::printf("ratio startup-cold-vs-bare-qt %.2f\n", cold.bare > 0 ? cold.lumivex / cold.bare : 0);
+    std::fflush(stdout);
+
+    Idle lumivexIdle;
+    Idle bareIdle;
+    ok = idle(BENCH_STARTUP_LUMIVEX, BENCH_BARE_WINDOW, &lumivexIdle, &bareIdle) && ok;
+    std::printf("\nIdle after start-up, %lld s with the marquee running\n", qlonglong(idleSpan.count()));
+    std::printf("%-24s %12s %12s\n", "", "CPU %", "RSS KiB");
+    std::printf("%-24s %12.3f %12lld\n%-24s %12.3f %12lld\n", "Lumivex", lumivexIdle.cpuPercent,
+                qlonglong(lumivexIdle.rss), "bare Qt window", bareIdle.cpuPercent, qlonglong(bareIdle.rss));
+    std::printf("figure idle-cpu %.3f %%\n", lumivexIdle.cpuPercent);
+    std::printf("figure idle-rss-lumivex %lld KiB\nfigure idle-rss-bare-qt %lld KiB\n", qlonglong(lumivexIdle.rss),
+                qlonglong(bareIdle.rss));
+    std::printf("ratio idle-rss-vs-bare-qt %.2f\n", bareIdle.rss > 0 ? double(lumivexIdle.rss) / bareIdle.rss : 0);
+    std::fflush(stdout);
+
+    for (const std::vector<std::string> &arguments :
+         std::vector<std::vector<std::string>>{{BENCH_MEMO, "idle"},
+                                               {BENCH_MEMO, "typical"},
+                                               {BENCH_MEMO, "worst", "cjk"},
+                                               {BENCH_MEMO, "worst", "latin"},
+                                               {BENCH_MEMO, "reference", "cjk"},
+                                               {BENCH_MEMO, "reference", "latin"}})
+        ok = memoCase(arguments) && ok;
+
+    xvfb.stop();
+    if (!ok)
+        std::fprintf(stderr, "bench_window: some benchmarks did not finish\n");
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,787 @@
+#include "ProgramFixture.h"
+
+#include "CombineNames.h"
+#include "Uname.h"
+#include "components/CharacterAdvances.h"
+#include "components/TMemo.h"
+#include "components/TcxTextEdit.h"
+#include "components/TdxButton.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Keystroke
+{
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    QString text; // typed text, for Qt::Key_unknown
+};
+using Keystrokes = QList<Keystroke>;
+
+Keystroke typed(const QString &text)
+{
+    return {Qt::Key_unknown, Qt::NoModifier, text};
+}
+
+Keystroke key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return {k, modifiers, QString()};
+}
+
+void press(QWidget *widget, const Keystrokes &keys)
+{
+    for (const Keystroke &k : keys) {
+        if (k.key == Qt::Key_unknown)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, k.text, k.modifiers);
+        else
+            QTest::keyClick(widget, k.key, k.modifiers);
+    }
+}
+
+const QStringList startupBoxes = {u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"_s,
+                                  u"框"_s, u"输"_s, u"入"_s, u"字"_s};
+constexpr qsizetype boxCapacity = 32767;
+
+// Nine entries of length characters each, cycling through alphabet from a
+// different place in every box.
+QStringList filledBoxes(const QString &alphabet, qsizetype length)
+{
+    QStringList boxes;
+    for (int box = 0; box < 9; ++box) {
+        QString entry;
+        entry.reserve(length);
+        for (qsizetype i = 0; i < length; ++i)
+            entry += alphabet.at((box * 7 + i) % alphabet.size());
+        boxes << entry;
+    }
+    return boxes;
+}
+
+const QString hanAlphabet = u"请在这九个框输入字林森雨木山水火土金石日月星云风花草竹"_s;
+const QString latinAlphabet = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
+
+NameEntries entriesOf(const QStringList &boxes)
+{
+    NameEntries entries;
+    for (size_t k = 0; k < entries.size(); ++k)
+        entries[k] = boxes.at(qsizetype(k));
+    return entries;
+}
+
+QString namesOf(const QStringList &boxes)
+{
+    return CombineNames(entriesOf(boxes));
+}
+
+// A short account of where two long texts part, for failure messages.
+QString firstDifference(const QString &actual, const QString &expected)
+{
+    qsizetype i = 0;
+    while (i < actual.size() && i < expected.size() && actual.at(i) == expected.at(i))
+        ++i;
+    return u"lengths %1 and %2, first difference at %3: \"%4\" against \"%5\""_s.arg(actual.size())
+        .arg(expected.size())
+        .arg(i)
+        .arg(actual.mid(i, 12), expected.mid(i, 12));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Keystroke)
+
+class TestMemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startNamingGivesExactlyTheNames_data();
+    void startNamingGivesExactlyTheNames();
+    void wrapsBetweenNames_data();
+    void wrapsBetweenNames();
+    void editing_data();
+    void editing();
+    void editsBreakLinesAsAFreshMemoWould_data();
+    void editsBreakLinesAsAFreshMemoWould();
+    void selection_data();
+    void selection();
+    void clipboard_data();
+    void clipboard();
+    void inputMethod_data();
+    void inputMethod();
+    void boldFromStartNamingOn();
+    void tab_data();
+    void tab();
+    void viewFollowsTheCaret_data();
+    void viewFollowsTheCaret();
+    void wheelScrollsTheViewOnly();
+    void screenReadersReadAndEdit();
+    void advancesAgreeWithQtsLayout_data();
+    void advancesAgreeWithQtsLayout();
+
+private:
+    void startNaming(const QStringList &boxes);
+    void focusMemo();
+    // The width that a line may fill, and the width of text in the memo's font.
+    qreal lineWidth() const;
+    qreal widthOf(const QString &text) const;
+
+    std::unique_ptr<TForm1> form;
+    TMemo *memo = nullptr;
+};
+
+void TestMemo::initTestCase()
+{
+    startLikeTheProgram();
+}
+
+void TestMemo::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    memo = form->findChild<TMemo *>(u"na"_s);
+    QVERIFY(memo);
+}
+
+void TestMemo::cleanup()
+{
+    form.reset();
+    memo = nullptr;
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestMemo::startNaming(const QStringList &boxes)
+{
+    for (int k = 1; k <= 9; ++k)
+        form->findChild<TcxTextEdit *>(u"cxTextEdit%1"_s.arg(k))->setText(boxes.at(k - 1));
+    QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+}
+
+void TestMemo::focusMemo()
+{
+    memo->setFocus(Qt::OtherFocusReason);
+    QVERIFY(memo->hasFocus());
+}
+
+qreal TestMemo::lineWidth() const
+{
+    // The text keeps the same distance from both sides of the frame.
+    const qreal indent = memo->characterRect(memo->firstVisiblePosition()).left() - memo->contentsRect().left();
+    return memo->contentsRect().width() - 2 * indent;
+}
+
+qreal TestMemo::widthOf(const QString &text) const
+{
+    QTextLayout layout(text, memo->font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+void TestMemo::startNamingGivesExactlyTheNames_data()
+{
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("start-up entries") << startupBoxes;
+    QTest::newRow("empty boxes") << QStringList(9, QString());
+    QTest::newRow("entries with spaces") << QStringList{u"A B"_s, u" "_s, u"林 森"_s, u"x"_s, QString(),
+                                                        u"  "_s, u"雨"_s, u"Rain Wood"_s, u"木"_s};
+    QTest::newRow("full boxes of Chinese") << filledBoxes(hanAlphabet, boxCapacity);
+    QTest::newRow("full boxes of Latin without spaces") << filledBoxes(latinAlphabet, boxCapacity);
+}
+
+void TestMemo::startNamingGivesExactlyTheNames()
+{
+    QFETCH(QStringList, boxes);
+
+    startNaming(boxes);
+    const QString expected = namesOf(boxes);
+    QVERIFY2(memo->toPlainText() == expected, qPrintable(firstDifference(memo->toPlainText(), expected)));
+
+    // What the user copies is what the memo holds.
+    focusMemo();
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied == expected, qPrintable(firstDifference(copied, expected)));
+}
+
+void TestMemo::wrapsBetweenNames_data()
+{
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("atTheEnd"); // look at the last lines rather than the first
+
+    QTest::newRow("two-character names") << startupBoxes << false;
+    QTest::newRow("two-character names, the last lines") << startupBoxes << true;
+    QTest::newRow("Latin words") << QStringList{u"Rain"_s, u"Wood"_s, u"Stone"_s, u"River"_s, u"Cloud"_s,
+                                                u"Moon"_s, u"Star"_s, u"Leaf"_s, u"Snow"_s}
+                                 << false;
+    QStringList longLatin = startupBoxes;
+    longLatin[0] = QString(150, u'w');
+    QTest::newRow("a Latin name wider than a line") << longLatin << false;
+    QStringList longHan = startupBoxes;
+    longHan[0] = hanAlphabet.repeated(3);
+    QTest::newRow("a Chinese name wider than a line") << longHan << false;
+    QTest::newRow("full boxes, the last lines") << filledBoxes(latinAlphabet, boxCapacity) << true;
+}
+
+// Every line fits the width; a line ends after a space, between names,
+// unless one name alone is wider than a line, which is then broken; and no
+// line could have taken more.
+void TestMemo::wrapsBetweenNames()
+{
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, atTheEnd);
+
+    startNaming(boxes);
+    focusMemo();
+    if (atTheEnd)
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    const QString text = memo->toPlainText();
+    const QStringList lines = memo->visibleLines();
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(text.mid(memo->firstVisiblePosition(), lines.join(QString()).size()), lines.join(QString()));
+
+    const qreal width = lineWidth();
+    qsizetype position = memo->firstVisiblePosition();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const qsizetype next = position + line.size();
+        const QString shown = QStringView(line).trimmed().toString();
+        QVERIFY2(widthOf(shown) <= width, qPrintable(u"line %1 is too wide: %2"_s.arg(i).arg(line)));
+        QVERIFY2(!line.startsWith(u' ') || line.trimmed().isEmpty(),
+                 qPrintable(u"line %1 starts with a space"_s.arg(i)));
+        if (next == text.size())
+            break;
+        if (line.contains(u' ')) {
+            QVERIFY2(line.endsWith(u' '), qPrintable(u"line %1 breaks inside a name: %2"_s.arg(i).arg(line)));
+            const qsizetype nameEnd = text.indexOf(u' ', next);
+            const QString nextName = text.mid(next, nameEnd - next);
+            QVERIFY2(widthOf(line + nextName) > width,
+                     qPrintable(u"line %1 had room for %2"_s.arg(i).arg(nextName)));
+        } else {
+            QVERIFY2(widthOf(line + text.at(next)) > width, qPrintable(u"line %1 had room for more"_s.arg(i)));
+        }
+        position = next;
+    }
+}
+
+void TestMemo::editing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<Keystrokes>("keys");
+    QTest::addColumn<QString>("expected");
+
+    const QString names = namesOf(startupBoxes);
+    const QString longNames = namesOf(filledBoxes(latinAlphabet, boxCapacity));
+    const qsizetype middle = longNames.size() / 2;
+    QTest::newRow("type at the start") << names << qsizetype(0) << Keystrokes{typed(u"林"_s)} << u"林"_s + names;
+    QTest::newRow("type in the middle of a long text")
+        << longNames << middle << Keystrokes{typed(u"x"_s), typed(u"y"_s)}
+        << longNames.left(middle) + u"xy"_s + longNames.mid(middle);
+    QTest::newRow("type at the end of a long text")
+        << longNames << longNames.size() << Keystrokes{typed(u"森"_s)} << longNames + u"森"_s;
+    QTest::newRow("Backspace in the middle of a long text")
+        << longNames << middle << Keystrokes{key(Qt::Key_Backspace), key(Qt::Key_Backspace)}
+        << longNames.left(middle - 2) + longNames.mid(middle);
+    QTest::newRow("Backspace at the start does nothing") << names << qsizetype(0) << Keystrokes{key(Qt::Key_Backspace)}
+                                                          << names;
+    QTest::newRow("Delete in the middle of a long text")
+        << longNames << middle << Keystrokes{key(Qt::Key_Delete)} << longNames.left(middle) + longNames.mid(middle + 1);
+    QTest::newRow("Delete at the end does nothing") << names << names.size() << Keystrokes{key(Qt::Key_Delete)}
+                                                     << names;
+    QTest::newRow("Backspace takes a whole character outside the BMP")
+        << u"林𠀀森"_s << qsizetype(3) << Keystrokes{key(Qt::Key_Backspace)} << u"林森"_s;
+    QTest::newRow("Delete takes a letter with its marks")
+        << u"ae\u0301\u0323b"_s << qsizetype(1) << Keystrokes{key(Qt::Key_Delete)} << u"ab"_s;
+    QTest::newRow("Enter breaks the line") << names << qsizetype(3) << Keystrokes{key(Qt::Key_Return)}
+                                           << names.left(3) + u'\n' + names.mid(3);
+    QTest::newRow("typing replaces a selection")
+        << names << qsizetype(0)
+        << Keystrokes{key(Qt::Key_Right, Qt::ShiftModifier), key(Qt::Key_Right, Qt::ShiftModifier), typed(u"木"_s)}
+        << u"木"_s + names.mid(2);
+    QTest::newRow("Ctrl+Backspace takes the word before")
+        << names << qsizetype(5) << Keystrokes{key(Qt::Key_Backspace, Qt::ControlModifier)}
+        << names.left(3) + names.mid(5);
+    QTest::newRow("Ctrl+Z takes back what was typed")
+        << longNames << middle << Keystrokes{typed(u"a"_s), typed(u"b"_s), key(Qt::Key_Z, Qt::ControlModifier)}
+        << longNames;
+    QTest::newRow("Ctrl+Shift+Z puts it back")
+        << names << qsizetype(3) << Keystrokes{key(Qt::Key_Delete), key(Qt::Key_Z, Qt::ControlModifier),
+                                                key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)}
+        << names.left(3) + names.mid(4);
+}
+
+void TestMemo::editing()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, caret);
+    QFETCH(Keystrokes, keys);
+    QFETCH(QString, expected);
+
+    memo->setPlainText(text);
+    focusMemo();
+    memo->setCursorPosition(caret);
+    QSignalSpy changes(memo, &TMemo::textChanged);
+    press(memo, keys);
+    QVERIFY2(memo->toPlainText() == expected, qPrintable(firstDifference(memo->toPlainText(), expected)));
+    QCOMPARE(changes.isEmpty(), expected == text && keys.size() == 1);
+    QVERIFY(memo->isPositionVisible(memo->cursorPosition()));
+}
+
+void TestMemo::editsBreakLinesAsAFreshMemoWould_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<Keystrokes>("keys");
+    QTest::addColumn<qsizetype>("replaceAt"); // then a screen reader replaces text there, or -1
+
+    const QString names = namesOf(startupBoxes);
+    const qsizetype endOfFirstName = names.indexOf(u' ');
+    QTest::newRow("deleting a space joins two names")
+        << names << endOfFirstName << Keystrokes{key(Qt::Key_Delete)} << qsizetype(-1);
+    QTest::newRow("a longer name moves to the next line")
+        << names << qsizetype(40) << Keystrokes{typed(u"林林林"_s)} << qsizetype(-1);
+    QTest::newRow("deleting names lets the next line move up")
+        << names << qsizetype(0) << Keystrokes(12, key(Qt::Key_Delete)) << qsizetype(-1);
+    QTest::newRow("Backspace at a line's start")
+        << names << qsizetype(12 * 3) << Keystrokes{key(Qt::Key_Backspace), key(Qt::Key_Backspace)} << qsizetype(-1);
+    const QString longName = namesOf(filledBoxes(latinAlphabet, 600));
+    QTest::newRow("an edit inside a long name moves every piece after it")
+        << longName << qsizetype(5) << Keystrokes{typed(u"林"_s), key(Qt::Key_Down), key(Qt::Key_Down)}
+        << qsizetype(-1);
+    QTest::newRow("line breaks in the middle")
+        << names << qsizetype(100) << Keystrokes{key(Qt::Key_Return), key(Qt::Key_Return)} << qsizetype(-1);
+    const QString worst = namesOf(filledBoxes(hanAlphabet, boxCapacity));
+    QTest::newRow("an edit far above the view")
+        << worst << worst.size() << Keystrokes{key(Qt::Key_Backspace)} << qsizetype(1);
+    QTest::newRow("an edit at the start, then the end")
+        << worst << qsizetype(0) << Keystrokes{key(Qt::Key_Delete), key(Qt::Key_End, Qt::ControlModifier)}
+        << qsizetype(-1);
+}
+
+// However the lines came to be, they are those of the same text laid out anew.
+void TestMemo::editsBreakLinesAsAFreshMemoWould()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, caret);
+    QFETCH(Keystrokes, keys);
+    QFETCH(qsizetype, replaceAt);
+
+    memo->setPlainText(text);
+    focusMemo();
+    // A first look at the end measures every line of the text before the edit.
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    memo->setCursorPosition(caret);
+    press(memo, keys);
+    if (replaceAt >= 0) {
+        const qsizetype first = memo->firstVisiblePosition();
+        const QString firstLine = memo->visibleLines().first();
+        memo->replace(replaceAt, 3, u"林"_s);
+        // The view keeps its place in the text.
+        QCOMPARE(memo->firstVisiblePosition(), first - 2);
+        QCOMPARE(memo->visibleLines().first(), firstLine);
+    }
+
+    TMemo fresh(form.get());
+    fresh.show();
+    fresh.setFont(memo->font());
+    fresh.setGeometry(memo->geometry());
+    fresh.setPlainText(memo->toPlainText());
+    fresh.setFirstVisiblePosition(memo->firstVisiblePosition());
+    QCOMPARE(fresh.firstVisiblePosition(), memo->firstVisiblePosition());
+    QCOMPARE(fresh.visibleLines(), memo->visibleLines());
+    fresh.setFirstVisiblePosition(0);
+    memo->setFirstVisiblePosition(0);
+    QCOMPARE(fresh.visibleLines(), memo->visibleLines());
+}
+
+void TestMemo::selection_data()
+{
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<Keystrokes>("keys");
+    QTest::addColumn<QString>("selected");
+
+    const QString names = namesOf(startupBoxes);
+    QTest::newRow("Ctrl+A") << qsizetype(10) << Keystrokes{key(Qt::Key_A, Qt::ControlModifier)} << names;
+    QTest::newRow("Shift+Right three times")
+        << qsizetype(6) << Keystrokes(3, key(Qt::Key_Right, Qt::ShiftModifier)) << names.mid(6, 3);
+    QTest::newRow("Shift+Left over a selection start")
+        << qsizetype(6) << Keystrokes{key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier)}
+        << names.mid(4, 2);
+    QTest::newRow("Shift+End stops before the space that ends the line")
+        << qsizetype(0) << Keystrokes{key(Qt::Key_End, Qt::ShiftModifier)} << QString();
+    QTest::newRow("Shift+Ctrl+Right selects a name and its space")
+        << qsizetype(0) << Keystrokes{key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier)} << names.left(3);
+    QTest::newRow("Shift+Ctrl+End")
+        << qsizetype(240) << Keystrokes{key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier)}
+                                    << names.mid(240);
+}
+
+void TestMemo::selection()
+{
+    QFETCH(qsizetype, caret);
+    QFETCH(Keystrokes, keys);
+    QFETCH(QString, selected);
+
+    startNaming(startupBoxes);
+    focusMemo();
+    memo->setCursorPosition(caret);
+    QSignalSpy selectionChanges(memo, &TMemo::selectionChanged);
+    press(memo, keys);
+    if (selected.isEmpty()) // the first line as shown, without its last space
+        selected = memo->visibleLines().first().chopped(1);
+    QCOMPARE(memo->selectedText(), selected);
+    QVERIFY(!selectionChanges.isEmpty());
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+}
+
+void TestMemo::clipboard_data()
+{
+    QTest::addColumn<QString>("clipboard"); // before the keys
+    QTest::addColumn<Keystrokes>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("clipboardAfter");
+
+    const QString names = namesOf(startupBoxes);
+    const Keystrokes selectFirstName = {key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier)};
+    QTest::newRow("Ctrl+X cuts") << QString() << selectFirstName + Keystrokes{key(Qt::Key_X, Qt::ControlModifier)}
+                                 << names.mid(3) << names.left(3);
+    QTest::newRow("Ctrl+V pastes at the caret") << u"林森 "_s << Keystrokes{key(Qt::Key_V, Qt::ControlModifier)}
+                                                << u"林森 "_s + names << u"林森 "_s;
+    QTest::newRow("Ctrl+V replaces the selection")
+        << u"雨"_s << selectFirstName + Keystrokes{key(Qt::Key_V, Qt::ControlModifier)} << u"雨"_s + names.mid(3)
+        << u"雨"_s;
+    QTest::newRow("pasted CR LF becomes one line break")
+        << u"a\r\nb\rc"_s << Keystrokes{key(Qt::Key_V, Qt::ControlModifier)} << u"a\nb\nc"_s + names << u"a\r\nb\rc"_s;
+    QTest::newRow("Ctrl+C leaves the text")
+        << QString() << selectFirstName + Keystrokes{key(Qt::Key_C, Qt::ControlModifier)}
+                                            << names << names.left(3);
+}
+
+void TestMemo::clipboard()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(Keystrokes, keys);
+    QFETCH(QString, expected);
+    QFETCH(QString, clipboardAfter);
+
+    startNaming(startupBoxes);
+    focusMemo();
+    memo->setCursorPosition(0);
+    if (!clipboard.isEmpty())
+        QGuiApplication::clipboard()->setText(clipboard);
+    press(memo, keys);
+    QCOMPARE(memo->toPlainText(), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+}
+
+void TestMemo::inputMethod_data()
+{
+    QTest::addColumn<qsizetype>("selectionLength"); // selected from the caret on
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replacementStart");
+    QTest::addColumn<int>("replacementLength");
+    QTest::addColumn<QString>("expected"); // of "请请 请在 ", with the caret after "请请 "
+
+    QTest::newRow("commit") << qsizetype(0) << QString() << u"林森"_s << 0 << 0 << u"请请 林森请在 "_s;
+    QTest::newRow("preedit leaves the text") << qsizetype(0) << u"lin"_s << QString() << 0 << 0 << u"请请 请在 "_s;
+    QTest::newRow("commit replaces the selection")
+        << qsizetype(2) << QString() << u"雨"_s << 0 << 0 << u"请请 雨 "_s;
+    QTest::newRow("commit replaces what the input method names")
+        << qsizetype(0) << QString() << u"木"_s << -3 << 2 << u"木 请在 "_s;
+    QTest::newRow("commit and a new preedit")
+        << qsizetype(0) << u"sen"_s << u"林"_s << 0 << 0 << u"请请 林请在 "_s;
+}
+
+void TestMemo::inputMethod()
+{
+    QFETCH(qsizetype, selectionLength);
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+    QFETCH(QString, expected);
+
+    memo->setPlainText(u"请请 请在 "_s);
+    focusMemo();
+    memo->setSelection(3, 3 + selectionLength);
+    QVERIFY(memo->inputMethodQuery(Qt::ImEnabled).toBool());
+
+    QList<QInputMethodEvent::Attribute> attributes;
+    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant());
+    QInputMethodEvent event(preedit, attributes);
+    event.setCommitString(commit, replacementStart, replacementLength);
+    QCoreApplication::sendEvent(memo, &event);
+
+    QCOMPARE(memo->toPlainText(), expected);
+    QCOMPARE(memo->preeditText(), preedit);
+    // What the input method sees around the caret agrees with the text.
+    const QString surrounding = memo->inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int cursor = memo->inputMethodQuery(Qt::ImCursorPosition).toInt();
+    QCOMPARE(surrounding, expected);
+    QCOMPARE(expected.left(cursor), expected.left(memo->cursorPosition()));
+    QVERIFY(memo->rect().contains(memo->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+
+    // The preedit is drawn at the caret, and drawn text goes away with it.
+    if (!preedit.isEmpty()) {
+        const QRect withPreedit = memo->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QInputMethodEvent end;
+        QCoreApplication::sendEvent(memo, &end);
+        QCOMPARE(memo->toPlainText(), expected);
+        QVERIFY(memo->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < withPreedit.left());
+    }
+}
+
+void TestMemo::boldFromStartNamingOn()
+{
+    const QString sample = u"请请 请在 请这"_s;
+    const auto ink = [this] {
+        const QImage image = memo->grab().toImage();
+        const QColor base = memo->palette().color(QPalette::Base);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < qGray(base.rgb()) / 2;
+        }
+        return dark;
+    };
+    QVERIFY(!memo->font().bold());
+    memo->setPlainText(sample);
+    const int regular = ink();
+    QVERIFY(regular > 0);
+
+    QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+    QVERIFY(memo->font().bold());
+    memo->setPlainText(sample);
+    QVERIFY2(ink() > regular * 6 / 5, qPrintable(u"%1 dark pixels in bold, %2 regular"_s.arg(ink()).arg(regular)));
+
+    // What the user types later has the same face.
+    focusMemo();
+    QTest::keyClicks(memo, u"more"_s);
+    QVERIFY(memo->font().bold());
+}
+
+void TestMemo::tab_data()
+{
+    QTest::addColumn<bool>("changesFocus");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("focusedAfter");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("Tab leaves for the next control") << true << Qt::Key_Tab << u"dxButton2"_s << u"请请 "_s;
+    QTest::newRow("Shift+Tab leaves for the one before") << true << Qt::Key_Backtab << u"dxButton3"_s << u"请请 "_s;
+    QTest::newRow("Tab types a tab where it may") << false << Qt::Key_Tab << u"na"_s << u"\t请请 "_s;
+}
+
+void TestMemo::tab()
+{
+    QFETCH(bool, changesFocus);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, focusedAfter);
+    QFETCH(QString, textAfter);
+
+    QVERIFY(memo->tabChangesFocus());
+    memo->setTabChangesFocus(changesFocus);
+    memo->setPlainText(u"请请 "_s);
+    focusMemo();
+    QTest::keyClick(memo, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusedAfter);
+    QCOMPARE(memo->toPlainText(), textAfter);
+}
+
+namespace {
+
+// Where the view ends up, besides a number of lines up (-) or down (+).
+enum View { AtTheEnd = 1000, AtTheStart, NextPage, PageBefore };
+
+} // namespace
+
+void TestMemo::viewFollowsTheCaret_data()
+{
+    QTest::addColumn<Keystrokes>("before"); // pressed before the view is noted
+    QTest::addColumn<Keystrokes>("keys");
+    QTest::addColumn<Qt::Key>("stepKey"); // then pressed once per line in view
+    QTest::addColumn<int>("view");
+
+    const Keystrokes toTheEnd{key(Qt::Key_End, Qt::ControlModifier)};
+    const Keystrokes none;
+    QTest::newRow("Ctrl+End shows the end") << none << toTheEnd << Qt::Key_unknown << int(AtTheEnd);
+    QTest::newRow("Ctrl+Home shows the start again")
+        << toTheEnd << Keystrokes{key(Qt::Key_Home, Qt::ControlModifier)} << Qt::Key_unknown << int(AtTheStart);
+    QTest::newRow("PageDown shows the next page") << none << Keystrokes{key(Qt::Key_PageDown)} << Qt::Key_unknown
+                                                  << int(NextPage);
+    QTest::newRow("PageUp shows the page before")
+        << Keystrokes(3, key(Qt::Key_PageDown)) << Keystrokes{key(Qt::Key_PageUp)} << Qt::Key_unknown
+        << int(PageBefore);
+    QTest::newRow("Down from the last line in view") << none << none << Qt::Key_Down << 1;
+    QTest::newRow("Up from the first line in view") << toTheEnd << none << Qt::Key_Up << -1;
+    QTest::newRow("typing at the end stays in view") << toTheEnd << Keystrokes{typed(u"林"_s)} << Qt::Key_unknown
+                                                     << int(AtTheEnd);
+}
+
+void TestMemo::viewFollowsTheCaret()
+{
+    QFETCH(Keystrokes, before);
+    QFETCH(Keystrokes, keys);
+    QFETCH(Qt::Key, stepKey);
+    QFETCH(int, view);
+
+    memo->setPlainText(namesOf(filledBoxes(hanAlphabet, boxCapacity)));
+    focusMemo();
+    press(memo, before);
+    const QStringList linesBefore = memo->visibleLines();
+    const qsizetype firstBefore = memo->firstVisiblePosition();
+    press(memo, keys);
+    if (stepKey != Qt::Key_unknown)
+        press(memo, Keystrokes(memo->visibleLineCount(), key(stepKey)));
+
+    QVERIFY(memo->isPositionVisible(memo->cursorPosition()));
+    const QStringList lines = memo->visibleLines();
+    const qsizetype first = memo->firstVisiblePosition();
+    const qsizetype shown = lines.join(QString()).size();
+    switch (view) {
+    case AtTheEnd:
+        QVERIFY(first > 0);
+        QCOMPARE(first + shown, memo->toPlainText().size());
+        break;
+    case AtTheStart:
+        QCOMPARE(first, 0);
+        break;
+    case NextPage:
+        QCOMPARE(first, firstBefore + linesBefore.join(QString()).size());
+        break;
+    case PageBefore:
+        QCOMPARE(first + shown, firstBefore);
+        break;
+    default:
+        if (view > 0)
+            QCOMPARE(lines.mid(0, lines.size() - view), linesBefore.mid(view));
+        else
+            QCOMPARE(lines.mid(-view), linesBefore.mid(0, linesBefore.size() + view));
+    }
+    // The line with the caret has been drawn.
+    const QRect caretLine = memo->cursorRect().adjusted(-40, 0, 40, 0) & memo->contentsRect();
+    const QImage image = memo->grab(caretLine).toImage();
+    bool inked = false;
+    for (int x = 0; x < image.width() && !inked; ++x)
+        inked = qGray(image.pixel(x, image.height() / 2)) < 128;
+    QVERIFY(inked);
+}
+
+void TestMemo::wheelScrollsTheViewOnly()
+{
+    memo->setPlainText(namesOf(filledBoxes(hanAlphabet, 200)));
+    const QStringList before = memo->visibleLines();
+    const qsizetype caret = memo->cursorPosition();
+    const QPoint at = memo->rect().center();
+    QWheelEvent down(at, memo->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(memo, &down);
+    const int lines = QApplication::wheelScrollLines();
+    QCOMPARE(memo->visibleLines().mid(0, before.size() - lines), before.mid(lines));
+    QCOMPARE(memo->cursorPosition(), caret);
+
+    QWheelEvent up(at, memo->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(memo, &up);
+    QCOMPARE(memo->visibleLines(), before);
+    QCoreApplication::sendEvent(memo, &up);
+    QCOMPARE(memo->firstVisiblePosition(), 0);
+}
+
+void TestMemo::screenReadersReadAndEdit()
+{
+    startNaming(startupBoxes);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memo);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name), u"名称列表"_s);
+    QCOMPARE(accessible->text(QAccessible::Value), memo->toPlainText());
+    QVERIFY(accessible->state().multiLine);
+
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), int(memo->toPlainText().size()));
+    QCOMPARE(text->text(0, 6), u"请请 请在 "_s);
+    text->setCursorPosition(3);
+    QCOMPARE(memo->cursorPosition(), 3);
+    text->setSelection(0, 3, 5);
+    QCOMPARE(memo->selectedText(), u"请在"_s);
+    QVERIFY(text->characterRect(3).intersects(QRect(memo->mapToGlobal(QPoint()), memo->size())));
+    const QRect fourth = memo->characterRect(4);
+    QCOMPARE(text->offsetAtPoint(memo->mapToGlobal(QPoint(fourth.left() + 2, fourth.center().y()))), 4);
+
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    QVERIFY(editable);
+    editable->replaceText(0, 2, u"林森"_s);
+    QVERIFY(memo->toPlainText().startsWith(u"林森 请在 "_s));
+}
+
+void TestMemo::advancesAgreeWithQtsLayout_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("slowAtMost"); // characters that Qt has to measure
+
+    QString ideographs; // the whole unified block, with those the face lacks
+    for (char16_t c = 0x4e00; c <= 0x9fff; c += 7)
+        ideographs += QChar(c);
+    QTest::newRow("ideographs across the block") << ideographs << 300;
+    QTest::newRow("Latin letters, digits and punctuation")
+        << u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?()[]{}'\"-+=/*&%$#@~"_s << 200;
+    QTest::newRow("full-width forms and CJK punctuation")
+        << u"，。、；：？！（）《》“”ＡＢＣ１２３　"_s << 200;
+    QTest::newRow("ideographs outside the BMP") << u"𠀀𠀁𠀂𠀃𠀄𠀅𪚥𫝀"_s << 200;
+    QTest::newRow("after many distinct characters, the names") << ideographs + latinAlphabet + u" 请在这"_s << 300;
+}
+
+// Lines are broken by the advances the memo measures and drawn by Qt's text
+// layout: the two must agree, character by character.
+void TestMemo::advancesAgreeWithQtsLayout()
+{
+    QFETCH(QString, text);
+    QFETCH(int, slowAtMost);
+
+    QFont font = memo->font();
+    font.setBold(true);
+    font.setKerning(false);
+    CharacterAdvances advances(font);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e7);
+    layout.endLayout();
+
+    qreal x = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype length = 1;
+        x += advances.at(text.constData(), i, text.size(), &length);
+        i += length;
+        QVERIFY2(qAbs(x - line.cursorToX(int(i))) < 0.02,
+                 qPrintable(u"after U+%1: %2, Qt says %3"_s.arg(text.mid(i - length, length).toUcs4().value(0), 4, 16)
+                                .arg(x)
+                                .arg(line.cursorToX(int(i)))));
+    }
+    QVERIFY2(advances.slowMeasurements() <= slowAtMost, qPrintable(QString::number(advances.slowMeasurements())));
+}
+
+QTEST_MAIN(TestMemo)
+#include "tst_memo.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "CharacterAdvances.h"
+
+#include <QFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// Where the memo's lines start and end. A line ends at a line break in the
+// text, or at the last space after which the next word would not fit the
+// width (the spaces stay at the end of the line, past the edge); a word
+// wider than a whole line is broken after its last character that fits.
+//
+// Lines are found from the start of the text, but only as far as someone
+// asks: breaking costs a few nanoseconds per character (each character's
+// advance is measured once), so even the far end of a text of millions of
+// characters is found within milliseconds, and nothing is shaped. An edit
+// forgets only the lines from shortly before it on.
+class MemoLayout
+{
+public:
+    struct Line
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;  // the line shows [start, end)
+        qsizetype next = 0; // the following line's start: end, or past the line break
+    };
+
+    explicit MemoLayout(const QString &text);
+    ~MemoLayout();
+
+    void setFont(const QFont &font);
+    void setWidth(qreal width);
+    qreal width() const { return m_width; }
+    static constexpr qreal tabStopDistance = 80;
+    // No line holds more UTF-16 units than this, so that shaping any one line
+    // stays cheap, whatever the text (a run of zero-width characters).
+    static constexpr qsizetype maxLineLength = 1024;
+
+    // The text has changed from position on; what comes before is as it was.
+    void textChanged(qsizetype position);
+
+    // The index of the line that holds position; where one line ends and
+    // the next one starts, the next one.
+    qsizetype lineAt(qsizetype position);
+    bool hasLine(qsizetype index);
+    // index must exist.
+    Line line(qsizetype index);
+    // Measures the whole text.
+    qsizetype lineCount();
+
+    // Lines measured so far (benchmarks and tests read it).
+    qsizetype measuredLines() const { return qsizetype(m_starts.size()); }
+    const CharacterAdvances *advances() const { return m_advances.get(); }
+
+private:
+    Line breakLine(qsizetype start);
+    void measureNextLine();
+    void forgetLines();
+
+    const QString &m_text;
+    std::unique_ptr<CharacterAdvances> m_advances;
+    qreal m_width = 1;
+    std::vector<qsizetype> m_starts{0};
+    bool m_complete = false; // m_starts holds the last line's start
+};
