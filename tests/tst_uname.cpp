@@ -122,6 +122,8 @@ private slots:
     void mousePressEmptiesTheBox();
     void doubleClickEmptiesTheBoxToo();
     void keyboardFocusKeepsTheBox();
+    void longBoxShowsEveryChange_data();
+    void longBoxShowsEveryChange();
     void focusedButtonClicks_data();
     void focusedButtonClicks();
     void noDefaultOrCancelButton();
@@ -560,6 +562,44 @@ void TestUname::keyboardFocusKeepsTheBox()
     QCOMPARE(QApplication::focusWidget(), control(boxName(1)));
     for (int k = 1; k <= 9; ++k)
         QCOMPARE(control<TcxTextEdit>(boxName(k))->text(), startupBoxes.at(k - 1));
+}
+
+void TestUname::longBoxShowsEveryChange_data()
+{
+    QTest::addColumn<int>("change");
+
+    QTest::newRow("other text of the same length") << 0;
+    QTest::newRow("selection") << 1;
+    QTest::newRow("caret moved to the start") << 2;
+    QTest::newRow("disabled") << 3;
+    QTest::newRow("narrower") << 4;
+}
+
+void TestUname::longBoxShowsEveryChange()
+{
+    QFETCH(int, change);
+
+    // A long box without the focus shows a kept copy of itself; no change
+    // may leave that copy on screen.
+    showAndActivate();
+    auto *box = control<TcxTextEdit>(boxName(2));
+    const QString original = u"木"_s.repeated(300) + u"林"_s.repeated(300);
+    box->setText(original);
+    QVERIFY(!box->hasFocus());
+    box->repaint();
+    const QImage before = box->grab().toImage();
+
+    switch (change) {
+    case 0: box->setText(u"木"_s.repeated(300) + u"水"_s.repeated(300)); break;
+    case 1: box->setSelection(590, 10); break;
+    case 2: box->setCursorPosition(0); break;
+    case 3: box->setEnabled(false); break;
+    case 4: box->resize(box->width() - 10, box->height()); break;
+    }
+    box->repaint();
+    const QImage after = box->grab().toImage();
+    QVERIFY(after != before);
+    QCOMPARE(box->text().size(), original.size());
 }
 
 void TestUname::focusedButtonClicks_data()
