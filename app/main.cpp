@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "Uname.h"
+#include "platform/FontConfig.h"
 
 #include <QApplication>
 
@@ -10,7 +11,9 @@ int main(int argc, char *argv[])
     // The program takes no options: Qt sees only the program's name.
     Q_UNUSED(argc);
     int qtArgc = 1;
+    Platform::FontConfigLoader fontConfig;
     QApplication application(qtArgc, argv);
+    fontConfig.wait();
     // Ties the running program to its desktop entry (and so its icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral(LUMIVEX_APP_ID));
 
