@@ -249,13 +249,15 @@ void TestUname::fonts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("bitmaps");
 
-    QTest::newRow("window") << u"Form1"_s << 13 << false;
-    QTest::newRow("banner") << u"GradientLabel1"_s << 24 << false;
-    QTest::newRow("start button") << u"dxButton3"_s << 13 << true;
-    QTest::newRow("memo") << u"na"_s << 16 << false;
+    // The Ming face's own bitmaps at 13 and 16 pixels; outlines for the banner.
+    QTest::newRow("window") << u"Form1"_s << 13 << false << true;
+    QTest::newRow("banner") << u"GradientLabel1"_s << 24 << false << false;
+    QTest::newRow("start button") << u"dxButton3"_s << 13 << true << true;
+    QTest::newRow("memo") << u"na"_s << 16 << false << true;
     for (const char *name : {"GroupBox1", "RzMarqueeStatus1", "dxButton2", "dxButton1", "cxTextEdit1", "cxTextEdit9"})
-        QTest::newRow(name) << QString::fromLatin1(name) << 13 << false;
+        QTest::newRow(name) << QString::fromLatin1(name) << 13 << false << true;
 }
 
 void TestUname::fonts()
@@ -263,6 +265,7 @@ void TestUname::fonts()
     QFETCH(QString, name);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
+    QFETCH(bool, bitmaps);
 
     const QWidget *widget = name == form->objectName() ? form.get() : control(name);
     QVERIFY(widget);
@@ -271,6 +274,8 @@ void TestUname::fonts()
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), false);
+    if (QFontInfo(font).family() == u"AR PL UMing CN"_s)
+        QCOMPARE(font.styleStrategy() == QFont::NoAntialias, bitmaps);
 }
 
 void TestUname::everyTextHasGlyphs()

@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "components/BitmapStrikes.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QTranslator>
@@ -32,6 +34,7 @@ void Startup::installFonts()
                                         u"Noto Serif CJK SC"_s, u"Noto Sans CJK SC"_s});
     QFont font(songTi);
     font.setPixelSize(13);
+    preferBitmapStrikes(font);
     QApplication::setFont(font);
 }
 

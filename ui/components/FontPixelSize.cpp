@@ -1,5 +1,7 @@
 #include "FontPixelSize.h"
 
+#include "BitmapStrikes.h"
+
 #include <QFont>
 #include <QWidget>
 
@@ -14,5 +16,6 @@ void setFontPixelSize(QWidget *widget, int pixelSize)
         return;
     QFont font = widget->font();
     font.setPixelSize(pixelSize);
+    preferBitmapStrikes(font);
     widget->setFont(font);
 }

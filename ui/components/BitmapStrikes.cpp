@@ -1,0 +1,58 @@
+#include "BitmapStrikes.h"
+
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+#include <QtEndian>
+
+namespace {
+
+// 'EBLC': a version and a count, then one 48-byte record per strike, which
+// ends with ppemX, ppemY, bitDepth and flags.
+constexpr qsizetype headerSize = 8;
+constexpr qsizetype recordSize = 48;
+constexpr qsizetype ppemYOffset = 45;
+constexpr qsizetype bitDepthOffset = 46;
+
+} // namespace
+
+QList<int> bitmapStrikeHeights(const QByteArray &eblc)
+{
+    QList<int> heights;
+    if (eblc.size() < headerSize)
+        return heights;
+    const auto *data = reinterpret_cast<const uchar *>(eblc.constData());
+    const quint32 count = qFromBigEndian<quint32>(data + 4);
+    if (count > quint32((eblc.size() - headerSize) / recordSize))
+        return heights;
+    for (quint32 strike = 0; strike < count; ++strike) {
+        const uchar *record = data + headerSize + strike * recordSize;
+        if (record[bitDepthOffset] == 1 && record[ppemYOffset] > 0 && !heights.contains(record[ppemYOffset]))
+            heights.append(record[ppemYOffset]);
+    }
+    return heights;
+}
+
+void preferBitmapStrikes(QFont &font)
+{
+    // One look at the face per family list: every size of it resolves to the
+    // same face, and the probe's engine is the one the font then uses.
+    static QHash<QString, QList<int>> heightsByFamilies;
+    const QString families = font.families().join(u'\n');
+    auto known = heightsByFamilies.constFind(families);
+    if (known == heightsByFamilies.constEnd()) {
+        QFont probe = font;
+        probe.setStyleStrategy(QFont::NoAntialias);
+        known = heightsByFamilies.insert(families, bitmapStrikeHeights(QRawFont::fromFont(probe).fontTable("EBLC")));
+    }
+    if (known->contains(font.pixelSize())) {
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setHintingPreference(QFont::PreferDefaultHinting);
+    } else {
+        // Unhinted: at heading sizes antialiased outlines need no grid
+        // fitting, and FreeType's auto-hinter would first analyse each
+        // Chinese glyph.
+        font.setStyleStrategy(QFont::PreferDefault);
+        font.setHintingPreference(QFont::PreferNoHinting);
+    }
+}

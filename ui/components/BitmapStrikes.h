@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+class QFont;
+
+// The pixel heights at which a face carries one-bit bitmaps of its own, read
+// from its 'EBLC' table; empty for a face without one or a damaged table.
+QList<int> bitmapStrikeHeights(const QByteArray &eblc);
+
+// Song-style Chinese faces such as SimSun and AR PL UMing carry hand-drawn
+// bitmaps for the small sizes a window uses. At such a size the font is drawn
+// from them, crisp as on Windows, and its glyphs need no rasterising; at other
+// sizes it is drawn antialiased and unhinted. Sets the font's style strategy
+// and hinting preference accordingly.
+void preferBitmapStrikes(QFont &font);
