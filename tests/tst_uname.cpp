@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 
@@ -48,7 +50,7 @@ const QList<Control> &designedControls()
 {
     static const QList<Control> controls = [] {
         QList<Control> list = {
-            {"GroupBox1", "Form1", "QGroupBox", {0, 0, 542, 89}, u"Tervik系列"_s, true},
+            {"GroupBox1", "Form1", "TGroupBox", {0, 0, 542, 89}, u"Tervik系列"_s, true},
             {"GradientLabel1", "GroupBox1", "TGradientLabel", {2, 15, 538, 40},
              u"Lumivex名称生成器 Vendaro"_s, true},
             {"RzMarqueeStatus1", "GroupBox1", "TRzMarqueeStatus", {0, 59, 361, 25}, marqueeText, false},
@@ -107,6 +109,7 @@ private slots:
     void everyTextHasGlyphs();
     void widening();
     void gradientEnds();
+    void groupBoxFrame();
     void marqueeSteps();
     void marqueeRestartsAtTheRightEdge();
     void tabOrderAndFirstFocus();
@@ -330,6 +333,26 @@ void TestUname::gradientEnds()
     QVERIFY2(near(top, QColor(166, 202, 240)), qPrintable(top.name()));
     QVERIFY2(near(bottom, banner->palette().color(QPalette::Base)), qPrintable(bottom.name()));
     QVERIFY(image.pixelColor(x, image.height() / 2) != top);
+}
+
+void TestUname::groupBoxFrame()
+{
+    auto *group = control<QGroupBox>(u"GroupBox1"_s);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+    const QImage image = group->grab().toImage();
+    // The left edge, away from the rounded corners: a mid-tone line with a
+    // light one inside it.
+    const int y = frame.center().y();
+    const QRgb mid = group->palette().color(QPalette::Mid).rgb();
+    QCOMPARE(image.pixel(frame.left(), y), mid);
+    QCOMPARE(image.pixel(frame.left() + 1, y), group->palette().color(QPalette::Light).rgb());
+    QCOMPARE(image.pixel(frame.right(), y), mid);
 }
 
 void TestUname::marqueeSteps()

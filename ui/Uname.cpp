@@ -8,11 +8,34 @@
 #include "components/TopDock.h"
 #include "platform/OpenUrl.h"
 
+#include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 
 using namespace Qt::StringLiterals;
 
 TForm1 *Form1 = nullptr;
+
+namespace {
+
+// The icons are PNG files read by Qt's own reader: told nothing but a file
+// name, Qt would first load every image-format plugin on the system to ask
+// whether one of them reads it.
+QIcon windowIconImages()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        QImageReader reader(u":/icons/%1.png"_s.arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
@@ -21,6 +44,7 @@ TForm1::TForm1(QWidget *parent)
 {
     ui->setupUi(this);
     applyTopDocking(this);
+    setWindowIcon(windowIconImages());
     setWindowIconText(Startup::applicationTitle());
 
     m_boxes = {ui->cxTextEdit1, ui->cxTextEdit2, ui->cxTextEdit3, ui->cxTextEdit4, ui->cxTextEdit5,
