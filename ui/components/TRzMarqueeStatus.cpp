@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QtMath>
 #include <QTimer>
 
 TRzMarqueeStatus::TRzMarqueeStatus(QWidget *parent)
@@ -96,10 +97,8 @@ void TRzMarqueeStatus::paintEvent(QPaintEvent *)
 
 void TRzMarqueeStatus::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) {
-        m_caption.prepare(QTransform(), font());
+    if (event->type() == QEvent::FontChange)
         measureCaption();
-    }
     QWidget::changeEvent(event);
 }
 
@@ -110,7 +109,9 @@ QRect TRzMarqueeStatus::textArea() const
 
 void TRzMarqueeStatus::measureCaption()
 {
-    m_captionWidth = fontMetrics().horizontalAdvance(m_caption.text());
+    // The layout made here is the one drawn, so the caption is shaped once.
+    m_caption.prepare(QTransform(), font());
+    m_captionWidth = qCeil(m_caption.size().width());
     updateGeometry();
 }
 
