@@ -1,6 +1,7 @@
 #include "Startup.h"
 #include "Uname.h"
 #include "platform/FontConfig.h"
+#include "platform/X11.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // The program takes no options: Qt sees only the program's name.
     Q_UNUSED(argc);
     int qtArgc = 1;
+    Platform::chooseX11ImageTransfer();
     Platform::FontConfigLoader fontConfig;
     QApplication application(qtArgc, argv);
     fontConfig.wait();

@@ -1,0 +1,22 @@
+#include "X11.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace Platform {
+
+void chooseX11ImageTransfer()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // At rest the window repaints one strip of a few kilobytes, the marquee,
+    // ten times a second. Through X shared memory each repaint ends with a
+    // completion event that wakes Qt's event thread and then the main
+    // thread; through the socket it does not, which takes about a quarter
+    // off the idle CPU. Whole-window repaints (some hundred kilobytes) cost
+    // a copy more.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+#endif
+}
+
+} // namespace Platform
