@@ -27,7 +27,7 @@ void TRzMarqueeStatus::setCaption(const QString &caption)
     if (m_caption.text() == caption)
         return;
     m_caption.setText(caption);
-    measureCaption();
+    forgetCaptionWidth();
     m_offset = 0;
     update();
     notifyCaptionChanged(this);
@@ -68,9 +68,19 @@ int TRzMarqueeStatus::captionX() const
     return area.x() + area.width() - m_offset;
 }
 
+int TRzMarqueeStatus::captionWidth() const
+{
+    if (m_captionWidth < 0) {
+        // The layout made here is the one drawn, so the caption is shaped once.
+        m_caption.prepare(QTransform(), font());
+        m_captionWidth = qCeil(m_caption.size().width());
+    }
+    return m_captionWidth;
+}
+
 QSize TRzMarqueeStatus::sizeHint() const
 {
-    return {m_captionWidth + 2 * frameWidth, fontMetrics().height() + 2 * frameWidth + 4};
+    return {captionWidth() + 2 * frameWidth, fontMetrics().height() + 2 * frameWidth + 4};
 }
 
 QSize TRzMarqueeStatus::minimumSizeHint() const
@@ -83,7 +93,7 @@ void TRzMarqueeStatus::step()
     m_offset += m_scrollAmount;
     // Once the caption has moved by the pane's width plus its own, it has
     // left on the left: it enters again at the right edge.
-    if (m_offset >= textArea().width() + m_captionWidth)
+    if (m_offset >= textArea().width() + captionWidth())
         m_offset = 0;
     update(textArea());
 }
@@ -98,7 +108,7 @@ void TRzMarqueeStatus::paintEvent(QPaintEvent *)
 void TRzMarqueeStatus::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        measureCaption();
+        forgetCaptionWidth();
     QWidget::changeEvent(event);
 }
 
@@ -107,11 +117,9 @@ QRect TRzMarqueeStatus::textArea() const
     return rect().adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth);
 }
 
-void TRzMarqueeStatus::measureCaption()
+void TRzMarqueeStatus::forgetCaptionWidth()
 {
-    // The layout made here is the one drawn, so the caption is shaped once.
-    m_caption.prepare(QTransform(), font());
-    m_captionWidth = qCeil(m_caption.size().width());
+    m_captionWidth = -1;
     updateGeometry();
 }
 
@@ -129,6 +137,8 @@ void TRzMarqueeStatus::drawFrame(QPainter &painter) const
 void TRzMarqueeStatus::drawCaption(QPainter &painter) const
 {
     const QRect area = textArea();
+    if (captionX() > area.right())
+        return; // not yet in view
     painter.setClipRect(area);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));

@@ -35,7 +35,7 @@ public:
     int offset() const { return m_offset; }
     // Where the caption's left edge stands now, in widget coordinates.
     int captionX() const;
-    int captionWidth() const { return m_captionWidth; }
+    int captionWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,15 +53,17 @@ protected:
 
 private:
     QRect textArea() const;
-    void measureCaption();
+    void forgetCaptionWidth();
     void drawFrame(QPainter &painter) const;
     void drawCaption(QPainter &painter) const;
 
     static constexpr int frameWidth = 1;
 
-    QStaticText m_caption;
+    // Laid out on first need: the caption starts beyond the right edge, so
+    // the first paint has nothing of it to show.
+    mutable QStaticText m_caption;
+    mutable int m_captionWidth = -1;
     QTimer *m_timer;
     int m_scrollAmount = 1;
     int m_offset = 0;
-    int m_captionWidth = 0;
 };
