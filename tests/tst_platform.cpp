@@ -1,6 +1,13 @@
+#include "platform/FontConfig.h"
 #include "platform/X11.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestPlatform : public QObject
 {
@@ -9,6 +16,8 @@ class TestPlatform : public QObject
 private slots:
     void x11ImageTransfer_data();
     void x11ImageTransfer();
+    void fontFamilyAlias_data();
+    void fontFamilyAlias();
 };
 
 void TestPlatform::x11ImageTransfer_data()
@@ -38,5 +47,33 @@ void TestPlatform::x11ImageTransfer()
     QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), expected);
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
+void TestPlatform::fontFamilyAlias_data()
+{
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("first installed face wins")
+        << u"Lumivex Song"_s << QStringList{u"No Such Face"_s, u"AR PL UMing CN"_s, u"DejaVu Sans"_s}
+        << u"AR PL UMing CN"_s;
+    QTest::newRow("markup in a name stays a name")
+        << u"Lumivex <b>&amp; \"Sans\"</b>"_s << QStringList{u"DejaVu Sans"_s} << u"DejaVu Sans"_s;
+}
+
+void TestPlatform::fontFamilyAlias()
+{
+    QFETCH(QString, alias);
+    QFETCH(QStringList, preferred);
+    QFETCH(QString, expected);
+#ifndef LUMIVEX_HAVE_FONTCONFIG
+    QVERIFY(!Platform::addFontFamilyAlias(alias, preferred));
+    QSKIP("fonts do not come from fontconfig here");
+#endif
+    if (!QFontDatabase::hasFamily(expected))
+        QSKIP("face not installed");
+    QVERIFY(Platform::addFontFamilyAlias(alias, preferred));
+    QCOMPARE(QFontInfo(QFont(alias)).family(), expected);
+}
+
+QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -1,5 +1,7 @@
 #include "FontConfig.h"
 
+#include <QByteArray>
+
 #ifdef LUMIVEX_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -24,6 +26,26 @@ void FontConfigLoader::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
+}
+
+bool addFontFamilyAlias(const QString &family, const QStringList &preferred)
+{
+#ifdef LUMIVEX_HAVE_FONTCONFIG
+    const auto element = [](const QString &name) {
+        return QByteArray("<family>") + name.toHtmlEscaped().toUtf8() + QByteArray("</family>");
+    };
+    QByteArray config = QByteArray("<?xml version=\"1.0\"?>\n<fontconfig><alias binding=\"same\">")
+        + element(family) + QByteArray("<prefer>");
+    for (const QString &name : preferred)
+        config += element(name);
+    config += QByteArray("</prefer></alias></fontconfig>\n");
+    return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(config.constData()),
+                                          FcTrue);
+#else
+    Q_UNUSED(family);
+    Q_UNUSED(preferred);
+    return false;
+#endif
 }
 
 } // namespace Platform

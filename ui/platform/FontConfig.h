@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <thread>
 
 namespace Platform {
@@ -21,5 +23,11 @@ public:
 private:
     std::thread m_thread;
 };
+
+// Tells fontconfig that family stands for the first installed of preferred,
+// for this process only: it is then resolved in one step, as any alias the
+// system knows. False where Qt finds fonts without fontconfig, or when
+// fontconfig refused it.
+bool addFontFamilyAlias(const QString &family, const QStringList &preferred);
 
 } // namespace Platform
