@@ -1,5 +1,6 @@
 #include "components/BitmapStrikes.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QTest>
@@ -45,6 +46,7 @@ private slots:
     void damagedTables();
     void fontsFollowTheirFace_data();
     void fontsFollowTheirFace();
+    void scaledScreensGetOutlines();
 };
 
 void TestBitmapStrikes::heights_data()
@@ -105,6 +107,8 @@ void TestBitmapStrikes::fontsFollowTheirFace()
     QFETCH(bool, bitmaps);
     if (!QFontDatabase::hasFamily(family))
         QSKIP("face not installed");
+    if (qApp->devicePixelRatio() != 1)
+        QSKIP("sizes in device pixels differ on a scaled screen");
 
     QFont font(family);
     font.setPixelSize(pixelSize);
@@ -113,6 +117,22 @@ void TestBitmapStrikes::fontsFollowTheirFace()
     preferBitmapStrikes(font);
     QCOMPARE(font.styleStrategy() == QFont::NoAntialias, bitmaps);
     QCOMPARE(font.hintingPreference(), bitmaps ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+}
+
+// Run with QT_SCALE_FACTOR=2: 13 and 16 px become 26 and 32 device pixels,
+// for which the Ming face has no bitmaps.
+void TestBitmapStrikes::scaledScreensGetOutlines()
+{
+    if (qApp->devicePixelRatio() != 2)
+        QSKIP("needs a screen scaled by two");
+    if (!QFontDatabase::hasFamily(u"AR PL UMing CN"_s))
+        QSKIP("face not installed");
+    for (const int pixelSize : {13, 16}) {
+        QFont font(u"AR PL UMing CN"_s);
+        font.setPixelSize(pixelSize);
+        preferBitmapStrikes(font);
+        QCOMPARE(font.styleStrategy(), QFont::PreferDefault);
+    }
 }
 
 QTEST_MAIN(TestBitmapStrikes)

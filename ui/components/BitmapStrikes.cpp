@@ -1,6 +1,7 @@
 #include "BitmapStrikes.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QRawFont>
 #include <QtEndian>
@@ -45,7 +46,10 @@ void preferBitmapStrikes(QFont &font)
         probe.setStyleStrategy(QFont::NoAntialias);
         known = heightsByFamilies.insert(families, bitmapStrikeHeights(QRawFont::fromFont(probe).fontTable("EBLC")));
     }
-    if (known->contains(font.pixelSize())) {
+    // Drawn on a scaled screen the text is larger in device pixels, where the
+    // face may have no bitmaps; one-bit outlines would look ragged.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    if (known->contains(qRound(font.pixelSize() * ratio))) {
         font.setStyleStrategy(QFont::NoAntialias);
         font.setHintingPreference(QFont::PreferDefaultHinting);
     } else {

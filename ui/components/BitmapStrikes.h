@@ -10,7 +10,8 @@ class QFont;
 QList<int> bitmapStrikeHeights(const QByteArray &eblc);
 
 // Song-style Chinese faces such as SimSun and AR PL UMing carry hand-drawn
-// bitmaps for the small sizes a window uses. At such a size the font is drawn
+// bitmaps for the small sizes a window uses. At such a size (in device pixels,
+// on the most finely scaled screen) the font is drawn
 // from them, crisp as on Windows, and its glyphs need no rasterising; at other
 // sizes it is drawn antialiased and unhinted. Sets the font's style strategy
 // and hinting preference accordingly.
