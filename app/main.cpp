@@ -12,9 +12,10 @@ int main(int argc, char *argv[])
     // The program takes no options: Qt sees only the program's name.
     Q_UNUSED(argc);
     int qtArgc = 1;
-    Platform::chooseX11ImageTransfer();
+    Platform::X11ImageTransfer imageTransfer;
     Platform::FontConfigLoader fontConfig;
     QApplication application(qtArgc, argv);
+    imageTransfer.restoreEnvironment();
     fontConfig.wait();
     // Ties the running program to its desktop entry (and so its icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral(LUMIVEX_APP_ID));

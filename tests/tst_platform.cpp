@@ -24,27 +24,34 @@ void TestPlatform::x11ImageTransfer_data()
 {
     QTest::addColumn<bool>("userSet");
     QTest::addColumn<QByteArray>("userValue");
-    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("chosen");
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    QTest::newRow("unset: through the socket") << false << QByteArray() << QByteArray("1");
+    QTest::newRow("unset: through the socket") << false << QByteArray() << true;
 #endif
-    QTest::newRow("the user's choice stays") << true << QByteArray("0") << QByteArray("0");
-    QTest::newRow("an empty setting stays too") << true << QByteArray() << QByteArray();
+    QTest::newRow("the user's choice stays") << true << QByteArray("0") << false;
+    QTest::newRow("an empty setting stays too") << true << QByteArray() << false;
 }
 
 void TestPlatform::x11ImageTransfer()
 {
     QFETCH(bool, userSet);
     QFETCH(QByteArray, userValue);
-    QFETCH(QByteArray, expected);
+    QFETCH(bool, chosen);
 
     qunsetenv("QT_XCB_NO_MITSHM");
     if (userSet)
         qputenv("QT_XCB_NO_MITSHM", userValue);
-    Platform::chooseX11ImageTransfer();
-    QVERIFY(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
-    QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), expected);
+    {
+        Platform::X11ImageTransfer transfer;
+        QCOMPARE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"), userSet || chosen);
+        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), chosen ? QByteArray("1") : userValue);
+        transfer.restoreEnvironment();
+        // What programs started from here see: the user's environment.
+        QCOMPARE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"), userSet);
+        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), userValue);
+    }
+    QCOMPARE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"), userSet);
 }
 
 void TestPlatform::fontFamilyAlias_data()

@@ -5,7 +5,13 @@
 
 namespace Platform {
 
-void chooseX11ImageTransfer()
+namespace {
+
+constexpr char noSharedMemory[] = "QT_XCB_NO_MITSHM";
+
+} // namespace
+
+X11ImageTransfer::X11ImageTransfer()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // At rest the window repaints one strip of a few kilobytes, the marquee,
@@ -14,9 +20,23 @@ void chooseX11ImageTransfer()
     // thread; through the socket it does not, which takes about a quarter
     // off the idle CPU. Whole-window repaints (some hundred kilobytes) cost
     // a copy more.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+    if (!qEnvironmentVariableIsSet(noSharedMemory)) {
+        qputenv(noSharedMemory, QByteArrayLiteral("1"));
+        m_chosen = true;
+    }
 #endif
+}
+
+X11ImageTransfer::~X11ImageTransfer()
+{
+    restoreEnvironment();
+}
+
+void X11ImageTransfer::restoreEnvironment()
+{
+    if (m_chosen)
+        qunsetenv(noSharedMemory);
+    m_chosen = false;
 }
 
 } // namespace Platform
