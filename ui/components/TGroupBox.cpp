@@ -30,7 +30,6 @@ void TGroupBox::drawFrame(QPainter &painter, const QRect &frame) const
         painter.drawLine(box.right(), box.top() + 1, box.right(), box.bottom() - 1);
     };
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
     drawBox(frame.adjusted(1, 1, -1, -1), palette().color(QPalette::Light));
     drawBox(frame, palette().color(QPalette::Mid));
     painter.restore();
