@@ -9,7 +9,9 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QInputMethodEvent>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
@@ -745,6 +747,15 @@ void TestMemo::advancesAgreeWithQtsLayout_data()
     for (char16_t c = 0x4e00; c <= 0x9fff; c += 7)
         ideographs += QChar(c);
     QTest::newRow("ideographs across the block") << ideographs << 300;
+    // Where the main face holds only the window's texts, the tables of the
+    // face the rest comes from serve instead.
+    const QRawFont hanFace = QRawFont::fromFont(QFont(u"宋体"_s), QFontDatabase::SimplifiedChinese);
+    QString lacking;
+    for (const QChar c : std::as_const(ideographs)) {
+        if (!hanFace.supportsCharacter(c))
+            lacking += c;
+    }
+    QTest::newRow("ideographs the main face lacks") << lacking << 300;
     QTest::newRow("Latin letters, digits and punctuation")
         << u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?()[]{}'\"-+=/*&%$#@~"_s << 200;
     QTest::newRow("full-width forms and CJK punctuation")

@@ -85,10 +85,12 @@ std::optional<qreal> CharacterAdvances::measureFast(char32_t c)
     const QChar::Script script = QChar::script(c);
     if (usesLatinFace(script))
         return m_latin ? tableAdvance(*m_latin, c) : std::nullopt;
-    if (script != QChar::Script_Han || !m_han)
+    if (script != QChar::Script_Han || !m_hanTables)
         return std::nullopt;
-    if (const std::optional<qreal> advance = tableAdvance(*m_han, c))
-        return advance;
+    if (m_han) {
+        if (const std::optional<qreal> advance = tableAdvance(*m_han, c))
+            return advance;
+    }
     for (const Face &face : m_hanFallbacks) {
         if (const std::optional<qreal> advance = tableAdvance(face, c))
             return advance;
@@ -108,11 +110,11 @@ std::optional<qreal> CharacterAdvances::fromHanFallback(char32_t c, qreal slowAd
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (runs.size() == 1) {
         const QRawFont raw = runs.first().rawFont();
-        const bool known = raw == m_han->raw
+        const bool known = (m_han && raw == m_han->raw)
             || std::any_of(m_hanFallbacks.cbegin(), m_hanFallbacks.cend(),
                            [&raw](const Face &face) { return face.raw == raw; });
         std::optional<Face> face = known ? std::nullopt : faceOf(raw);
-        if (face && calibrate(*face, {{c, slowAdvance}}))
+        if (face && calibrate(*face, {{c, slowAdvance}}) == Calibration::Agrees)
             m_hanFallbacks.push_back(std::move(*face));
     }
     return slowAdvance;
@@ -138,10 +140,15 @@ void CharacterAdvances::prepareFaces()
     m_measured = {};
 
     m_latin = faceOf(QRawFont::fromFont(m_font, QFontDatabase::Latin));
-    if (m_latin && !calibrate(*m_latin, latinSamples))
+    if (m_latin && calibrate(*m_latin, latinSamples) != Calibration::Agrees)
         m_latin.reset();
+    // A face that holds none of the samples (one cut down to a few texts)
+    // is learnt later, like the fallback faces, from the first character of
+    // its that is measured.
     m_han = faceOf(QRawFont::fromFont(m_font, QFontDatabase::SimplifiedChinese));
-    if (m_han && !calibrate(*m_han, hanSamples))
+    const Calibration han = m_han ? calibrate(*m_han, hanSamples) : Calibration::Untried;
+    m_hanTables = han != Calibration::Disagrees;
+    if (han != Calibration::Agrees)
         m_han.reset();
 }
 
@@ -184,7 +191,8 @@ std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t 
     return face.rounded ? std::round(advance) : advance;
 }
 
-bool CharacterAdvances::calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples)
+CharacterAdvances::Calibration CharacterAdvances::calibrate(Face &face,
+                                                           const std::vector<std::pair<char32_t, qreal>> &samples)
 {
     face.rounded = false;
     int considered = 0;
@@ -199,11 +207,11 @@ bool CharacterAdvances::calibrate(Face &face, const std::vector<std::pair<char32
         rounded += qAbs(std::round(*advance) - measured) <= advanceTolerance;
     }
     if (considered == 0)
-        return false;
+        return Calibration::Untried;
     // Whole-pixel advances agree both ways; Qt's hinted faces round.
     if (rounded == considered) {
         face.rounded = true;
-        return true;
+        return Calibration::Agrees;
     }
-    return exact == considered;
+    return exact == considered ? Calibration::Agrees : Calibration::Disagrees;
 }

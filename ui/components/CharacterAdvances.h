@@ -58,10 +58,16 @@ private:
         bool rounded = false; // Qt rounds each advance to whole pixels
     };
 
+    enum class Calibration {
+        Agrees,    // the table gives Qt's advance for every sample it holds
+        Disagrees, // for one at least it does not
+        Untried,   // it holds none of the samples
+    };
+
     static std::optional<Face> faceOf(const QRawFont &raw);
     static std::optional<qreal> tableAdvance(const Face &face, char32_t c);
-    // Whether face's table gives Qt's advance for every sample, and how.
-    static bool calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples);
+    // Whether face's table gives Qt's advances, and whether rounded.
+    static Calibration calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples);
 
     qreal measureBmp(char16_t c);
     qreal ofSupplementary(char32_t c);
@@ -82,6 +88,7 @@ private:
     int m_slowMeasurements = 0;
     bool m_facesPrepared = false;
     std::optional<Face> m_latin;
+    bool m_hanTables = false; // whether Han characters are read from tables
     std::optional<Face> m_han;
     std::vector<Face> m_hanFallbacks;
 };
