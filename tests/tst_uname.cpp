@@ -9,12 +9,16 @@
 #include "components/TdxButton.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QResource>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <memory>
@@ -32,6 +36,18 @@ const QString memoText = u"使用方法：在上方的9个输入框中输入汉�
                          u"种命名变化，方便您的选择。本软件适用于为人名、公司名、商标名称\n"
                          u"等命名,只需要填入您喜爱的单字,立刻自动生成双字组合。本软件高效\n"
                          u"快速、绿色软件、免费无限制。"_s;
+// The runs of glyphs text is drawn with, on one line.
+QList<QGlyphRun> glyphRuns(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+// The build's copy of the Ming face, cut down to the window's texts.
+const QString windowFace = u"Lumivex Song"_s;
 const QStringList startupBoxes = {u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"_s,
                                   u"框"_s, u"输"_s, u"入"_s, u"字"_s};
 
@@ -107,6 +123,8 @@ private slots:
     void fonts_data();
     void fonts();
     void everyTextHasGlyphs();
+    void charactersBeyondTheWindowsTexts_data();
+    void charactersBeyondTheWindowsTexts();
     void widening();
     void gradientEnds();
     void groupBoxFrame();
@@ -277,26 +295,54 @@ void TestUname::fonts()
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), false);
-    if (QFontInfo(font).family() == u"AR PL UMing CN"_s)
+    if (QStringList{u"AR PL UMing CN"_s, windowFace}.contains(QFontInfo(font).family()))
         QCOMPARE(font.styleStrategy() == QFont::NoAntialias, bitmaps);
 }
 
 void TestUname::everyTextHasGlyphs()
 {
     // The face that stands in for the form's must draw every character the
-    // window shows, in Simplified Chinese forms.
-    QStringList faces = {u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s, u"SimSun"_s, u"宋体"_s};
+    // window shows, in Simplified Chinese forms, and by itself: a character
+    // it lacked would come from another face, opened for it.
+    QStringList faces = {windowFace, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s, u"SimSun"_s, u"宋体"_s};
+    // Where the build cut a copy of the installed Ming face down to these
+    // texts, the window draws them from the copy.
+    if (QResource(u":/fonts/window.ttf"_s).isValid() && QFontDatabase::hasFamily(u"AR PL UMing CN"_s)
+        && !QFontDatabase::hasFamily(u"SimSun"_s))
+        faces = QStringList{windowFace};
     for (const Control &c : designedControls()) {
         const QWidget *widget = control(QString::fromLatin1(c.name));
         const QFontInfo info(widget->font());
         QVERIFY2(faces.contains(info.family()), qPrintable(u"%1: %2"_s.arg(QString::fromLatin1(c.name), info.family())));
-        const QFontMetrics metrics(widget->font());
-        for (const char32_t character : c.text.toUcs4()) {
-            if (character == u'\n')
-                continue;
-            QVERIFY2(metrics.inFontUcs4(character),
-                     qPrintable(u"%1 lacks U+%2"_s.arg(QString::fromLatin1(c.name)).arg(uint(character), 4, 16, QChar(u'0'))));
+        QString text = c.text;
+        for (const QGlyphRun &run : glyphRuns(text.replace(u'\n', u' '), widget->font())) {
+            QCOMPARE(run.rawFont().familyName(), info.family());
+            QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(QString::fromLatin1(c.name)));
         }
+    }
+}
+
+void TestUname::charactersBeyondTheWindowsTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ideographs") << u"龘鑫淼犇"_s;
+    QTest::newRow("CJK punctuation and full-width forms") << u"「」《》～Ａ１"_s;
+    QTest::newRow("Latin beyond ASCII") << u"éüñ"_s;
+}
+
+// Typed text that the window's own texts do not hold still comes from the
+// Ming face they were cut from, not from whatever face fontconfig would pick.
+void TestUname::charactersBeyondTheWindowsTexts()
+{
+    QFETCH(QString, text);
+    const QFont font = control(u"cxTextEdit1"_s)->font();
+    if (QFontInfo(font).family() != windowFace)
+        QSKIP("the window's texts come from an installed face");
+    const QList<QGlyphRun> runs = glyphRuns(text, font);
+    QVERIFY(!runs.isEmpty());
+    for (const QGlyphRun &run : runs) {
+        QCOMPARE(run.rawFont().familyName(), u"AR PL UMing CN"_s);
+        QVERIFY(!run.glyphIndexes().contains(0));
     }
 }
 
