@@ -35,12 +35,12 @@ test: build
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 # Any sanitizer report fails the test that caused it, leaks included; only the
-# system libraries' leaks listed in tests/lsan.supp are let through. ctest hands
+# system libraries' leaks listed in tests/support/lsan.supp are let through. ctest hands
 # these to every test and to whatever a test starts.
 SANITIZER_ENV = \
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

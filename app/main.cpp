@@ -5,8 +5,6 @@
 
 #include <QApplication>
 
-using namespace Qt::StringLiterals;
-
 int main(int argc, char *argv[])
 {
     // The program takes no options: Qt sees only the program's name.
@@ -17,12 +15,7 @@ int main(int argc, char *argv[])
     QApplication application(qtArgc, argv);
     imageTransfer.restoreEnvironment();
     fontConfig.wait();
-    // Ties the running program to its desktop entry (and so its icon and name).
-    QGuiApplication::setDesktopFileName(QStringLiteral(LUMIVEX_APP_ID));
-
-    Startup::setApplicationTitle(u"HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"_s);
-    Startup::installFonts();
-    Startup::installQtTranslations(application);
+    Startup::prepare(application);
 
     TForm1 form;
     Form1 = &form;

@@ -17,10 +17,10 @@
 #include "ResidentMemory.h"
 #include "Startup.h"
 #include "Uname.h"
-#include "components/TMemo.h"
-#include "components/TRzMarqueeStatus.h"
-#include "components/TcxTextEdit.h"
-#include "components/TdxButton.h"
+#include "widgets/TMemo.h"
+#include "widgets/TRzMarqueeStatus.h"
+#include "widgets/TcxTextEdit.h"
+#include "widgets/TdxButton.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -133,9 +133,7 @@ struct Window
 {
     Window()
     {
-        Startup::setApplicationTitle(u"HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"_s);
-        Startup::installFonts();
-        Startup::installQtTranslations(*qApp);
+        Startup::prepare(*qApp);
         form.show();
         form.activateWindow();
         if (!QTest::qWaitForWindowExposed(&form))

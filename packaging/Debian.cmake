@@ -42,12 +42,6 @@ lumivex_gzip(${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian ${LUMIVEX_DEB_CHANGELO
 install(FILES debian/copyright ${LUMIVEX_DEB_CHANGELOG}
     DESTINATION ${LUMIVEX_DEB_DOCDIR}
     COMPONENT debian EXCLUDE_FROM_ALL)
-get_property(window_face_notice GLOBAL PROPERTY LUMIVEX_WINDOW_FACE_NOTICE)
-if(window_face_notice)
-    install(FILES ${window_face_notice}
-        DESTINATION ${LUMIVEX_DEB_DOCDIR}
-        COMPONENT debian EXCLUDE_FROM_ALL)
-endif()
 install(FILES debian/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
     RENAME ${LUMIVEX_DEB_NAME}

@@ -3,9 +3,9 @@
 #include "ui_Uname.h"
 
 #include "CombineNames.h"
-#include "Startup.h"
-#include "components/FontPixelSize.h"
-#include "components/TopDock.h"
+#include "widgets/FontPixelSize.h"
+#include "widgets/TopDock.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/OpenUrl.h"
 
 #include <QIcon>
@@ -45,7 +45,7 @@ TForm1::TForm1(QWidget *parent)
     ui->setupUi(this);
     applyTopDocking(this);
     setWindowIcon(windowIconImages());
-    setWindowIconText(Startup::applicationTitle());
+    setWindowIconText(Platform::applicationTitle());
 
     m_boxes = {ui->cxTextEdit1, ui->cxTextEdit2, ui->cxTextEdit3, ui->cxTextEdit4, ui->cxTextEdit5,
                ui->cxTextEdit6, ui->cxTextEdit7, ui->cxTextEdit8, ui->cxTextEdit9};
@@ -94,7 +94,7 @@ void TForm1::dxButton2Click()
     if (m_openUrl(homePage()))
         return;
     // Parentless, so that it stands centred on the screen.
-    QMessageBox message(QMessageBox::NoIcon, Startup::applicationTitle(), u"浏览器无法定位。"_s,
+    QMessageBox message(QMessageBox::NoIcon, Platform::applicationTitle(), u"浏览器无法定位。"_s,
                         QMessageBox::Ok);
     message.exec();
 }

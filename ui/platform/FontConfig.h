@@ -24,27 +24,10 @@ private:
     std::thread m_thread;
 };
 
-// Where an alias's faces go in the list fontconfig resolves a family by.
-enum class AliasPlacement {
-    BeforeFamily, // they stand for the family: for a name no face has
-    AfterFamily,  // the family first, they for what it lacks
-};
-
-// Tells fontconfig that family stands for the first installed of faces, or
-// that faces stand in for what family lacks, for this process only: it is then
-// resolved in one step, as any alias the system knows. False where Qt finds
-// fonts without fontconfig, or when fontconfig refused it.
-bool addFontFamilyAlias(const QString &family, const QStringList &faces,
-                        AliasPlacement placement = AliasPlacement::BeforeFamily);
-
-// Whether fontconfig knows a face of family (false without fontconfig).
-bool hasFontFamily(const QString &family);
-
-// Makes the face in the uncompressed resource at path known to fontconfig, and
-// so to Qt's font database, as one that writes languages (fontconfig's codes,
-// such as "zh-cn"), whatever share of their characters it holds. Qt reads it
-// from the resource. Call before Qt's font database is first used; false
-// without fontconfig or when the resource is not a face.
-bool addResourceFace(const QString &path, const QStringList &languages);
+// Tells fontconfig that family stands for the first installed of faces, for
+// this process only: it is then resolved in one step, as any alias the system
+// knows. False where Qt finds fonts without fontconfig, or when fontconfig
+// refused it.
+bool addFontFamilyAlias(const QString &family, const QStringList &faces);
 
 } // namespace Platform

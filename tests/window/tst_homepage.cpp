@@ -1,8 +1,8 @@
 #include "ProgramFixture.h"
 
 #include "Uname.h"
-#include "components/TMemo.h"
-#include "components/TcxTextEdit.h"
+#include "widgets/TMemo.h"
+#include "widgets/TcxTextEdit.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "CombineNames.h"
 #include "Uname.h"
-#include "components/CharacterAdvances.h"
-#include "components/TMemo.h"
-#include "components/TcxTextEdit.h"
-#include "components/TdxButton.h"
+#include "text/CharacterAdvances.h"
+#include "widgets/TMemo.h"
+#include "widgets/TcxTextEdit.h"
+#include "widgets/TdxButton.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "TMemo.h"
 
 #include "FontPixelSize.h"
-#include "MemoAccessible.h"
+#include "accessible/MemoAccessible.h"
 #include "platform/InputMethod.h"
 
 #include <QApplication>

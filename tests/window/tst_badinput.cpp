@@ -2,8 +2,8 @@
 
 #include "CombineNames.h"
 #include "Uname.h"
-#include "components/TMemo.h"
-#include "components/TcxTextEdit.h"
+#include "widgets/TMemo.h"
+#include "widgets/TcxTextEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
-
+class QApplication;
 class QCoreApplication;
 
 namespace Startup {
 
-// The name the task bar shows and the caption of the program's message
-// boxes; the application object holds it, apart from any window caption.
-void setApplicationTitle(const QString &title);
-QString applicationTitle();
+// What the program does between making its application object and building
+// its window: the desktop entry it belongs to, the application title, the
+// fonts and Qt's own Chinese texts. The program, its window tests and the
+// benchmarks all start this way.
+void prepare(QApplication &application);
 
 // Maps the form's font face to Song/Ming-style Simplified Chinese faces where
 // the system lacks it, and makes it the application's font, so that dialogs

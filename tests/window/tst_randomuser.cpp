@@ -2,10 +2,10 @@
 
 #include "CombineNames.h"
 #include "Uname.h"
-#include "components/TMemo.h"
-#include "components/TRzMarqueeStatus.h"
-#include "components/TcxTextEdit.h"
-#include "components/TdxButton.h"
+#include "widgets/TMemo.h"
+#include "widgets/TRzMarqueeStatus.h"
+#include "widgets/TcxTextEdit.h"
+#include "widgets/TdxButton.h"
 
 #include <QApplication>
 #include <QClipboard>

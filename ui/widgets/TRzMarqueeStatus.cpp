@@ -1,6 +1,6 @@
 #include "TRzMarqueeStatus.h"
 
-#include "CaptionAccessibility.h"
+#include "accessible/CaptionAccessibility.h"
 
 #include <QEvent>
 #include <QPainter>

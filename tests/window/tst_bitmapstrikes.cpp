@@ -1,4 +1,4 @@
-#include "components/BitmapStrikes.h"
+#include "text/BitmapStrikes.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoLayout.h"
+#include "text/MemoLayout.h"
 
 #include <QBasicTimer>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "FontPixelSize.h"
 
-#include "BitmapStrikes.h"
+#include "text/BitmapStrikes.h"
 
 #include <QFont>
 #include <QWidget>

@@ -2,18 +2,17 @@
 
 #include "CombineNames.h"
 #include "Uname.h"
-#include "components/TGradientLabel.h"
-#include "components/TMemo.h"
-#include "components/TRzMarqueeStatus.h"
-#include "components/TcxTextEdit.h"
-#include "components/TdxButton.h"
+#include "widgets/TGradientLabel.h"
+#include "widgets/TMemo.h"
+#include "widgets/TRzMarqueeStatus.h"
+#include "widgets/TcxTextEdit.h"
+#include "widgets/TdxButton.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QMessageBox>
-#include <QResource>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -47,7 +46,6 @@ QList<QGlyphRun> glyphRuns(const QString &text, const QFont &font)
 }
 
 // The build's copy of the Ming face, cut down to the window's texts.
-const QString windowFace = u"Lumivex Song"_s;
 const QStringList startupBoxes = {u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"_s,
                                   u"框"_s, u"输"_s, u"入"_s, u"字"_s};
 
@@ -123,8 +121,6 @@ private slots:
     void fonts_data();
     void fonts();
     void everyTextHasGlyphs();
-    void charactersBeyondTheWindowsTexts_data();
-    void charactersBeyondTheWindowsTexts();
     void widening();
     void gradientEnds();
     void groupBoxFrame();
@@ -295,7 +291,7 @@ void TestUname::fonts()
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), false);
-    if (QStringList{u"AR PL UMing CN"_s, windowFace}.contains(QFontInfo(font).family()))
+    if (QFontInfo(font).family() == u"AR PL UMing CN"_s)
         QCOMPARE(font.styleStrategy() == QFont::NoAntialias, bitmaps);
 }
 
@@ -304,12 +300,7 @@ void TestUname::everyTextHasGlyphs()
     // The face that stands in for the form's must draw every character the
     // window shows, in Simplified Chinese forms, and by itself: a character
     // it lacked would come from another face, opened for it.
-    QStringList faces = {windowFace, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s, u"SimSun"_s, u"宋体"_s};
-    // Where the build cut a copy of the installed Ming face down to these
-    // texts, the window draws them from the copy.
-    if (QResource(u":/fonts/window.ttf"_s).isValid() && QFontDatabase::hasFamily(u"AR PL UMing CN"_s)
-        && !QFontDatabase::hasFamily(u"SimSun"_s))
-        faces = QStringList{windowFace};
+    const QStringList faces = {u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s, u"SimSun"_s, u"宋体"_s};
     for (const Control &c : designedControls()) {
         const QWidget *widget = control(QString::fromLatin1(c.name));
         const QFontInfo info(widget->font());
@@ -322,29 +313,6 @@ void TestUname::everyTextHasGlyphs()
     }
 }
 
-void TestUname::charactersBeyondTheWindowsTexts_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("ideographs") << u"龘鑫淼犇"_s;
-    QTest::newRow("CJK punctuation and full-width forms") << u"「」《》～Ａ１"_s;
-    QTest::newRow("Latin beyond ASCII") << u"éüñ"_s;
-}
-
-// Typed text that the window's own texts do not hold still comes from the
-// Ming face they were cut from, not from whatever face fontconfig would pick.
-void TestUname::charactersBeyondTheWindowsTexts()
-{
-    QFETCH(QString, text);
-    const QFont font = control(u"cxTextEdit1"_s)->font();
-    if (QFontInfo(font).family() != windowFace)
-        QSKIP("the window's texts come from an installed face");
-    const QList<QGlyphRun> runs = glyphRuns(text, font);
-    QVERIFY(!runs.isEmpty());
-    for (const QGlyphRun &run : runs) {
-        QCOMPARE(run.rawFont().familyName(), u"AR PL UMing CN"_s);
-        QVERIFY(!run.glyphIndexes().contains(0));
-    }
-}
 
 void TestUname::widening()
 {

@@ -1,7 +1,7 @@
 #include "CaptionAccessibility.h"
 
-#include "TGradientLabel.h"
-#include "TRzMarqueeStatus.h"
+#include "widgets/TGradientLabel.h"
+#include "widgets/TRzMarqueeStatus.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

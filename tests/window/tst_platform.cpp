@@ -4,8 +4,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QRawFont>
-#include <QResource>
 
 #include <QTest>
 
@@ -20,8 +18,6 @@ private slots:
     void x11ImageTransfer();
     // before anything uses Qt's font database, which reads fontconfig's
     // list of faces once
-    void resourceFace_data();
-    void resourceFace();
     void fontFamilyAlias_data();
     void fontFamilyAlias();
 };
@@ -88,41 +84,6 @@ void TestPlatform::fontFamilyAlias()
     QCOMPARE(QFontInfo(QFont(alias)).family(), expected);
 }
 
-void TestPlatform::resourceFace_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("added");
-
-    QTest::newRow("no such resource") << u":/fonts/none.ttf"_s << false;
-    QTest::newRow("not a face") << u":/i18n/qtbase_zh_CN.qm"_s << false;
-    QTest::newRow("the window's face") << u":/fonts/window.ttf"_s << true;
-}
-
-void TestPlatform::resourceFace()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, added);
-#ifndef LUMIVEX_HAVE_FONTCONFIG
-    QVERIFY(!Platform::addResourceFace(path, {u"zh-cn"_s}));
-    QSKIP("fonts do not come from fontconfig here");
-#endif
-    if (added && !QResource(path).isValid())
-        QSKIP("this build has no face of its own");
-    QCOMPARE(Platform::addResourceFace(path, {u"zh-cn"_s, u"en"_s}), added);
-    if (!added)
-        return;
-    // A face holding a few dozen ideographs is taken for Chinese text all
-    // the same, and read from the resource.
-    const QString family = u"Lumivex Song"_s;
-    QVERIFY(Platform::hasFontFamily(family));
-    QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese));
-    QFont font(family);
-    font.setPixelSize(16);
-    const QRawFont raw = QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese);
-    QCOMPARE(raw.familyName(), family);
-    QVERIFY(raw.supportsCharacter(U'名'));
-    QVERIFY(!Platform::hasFontFamily(u"No Such Face"_s));
-}
 
 QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -1,6 +1,6 @@
 #include "MemoAccessible.h"
 
-#include "TMemo.h"
+#include "widgets/TMemo.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

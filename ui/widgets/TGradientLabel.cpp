@@ -1,6 +1,6 @@
 #include "TGradientLabel.h"
 
-#include "CaptionAccessibility.h"
+#include "accessible/CaptionAccessibility.h"
 
 #include "FontPixelSize.h"
 

@@ -1,0 +1,47 @@
+#include "Startup.h"
+
+#include "text/BitmapStrikes.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/FontConfig.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+void Startup::installFonts()
+{
+    const QString songTi = u"宋体"_s;
+    // Windows has the face itself; macOS has Songti SC; Debian's Ming faces
+    // come from fonts-arphic-uming and fonts-noto-cjk. Where fontconfig finds
+    // the fonts it resolves the name, as an alias; given Qt's own substitutes
+    // instead, Qt sorts all installed fonts once more for each script the
+    // window's text uses.
+    QStringList songFaces = {u"SimSun"_s, u"Songti SC"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s,
+                             u"Noto Sans CJK SC"_s};
+    if (!Platform::addFontFamilyAlias(songTi, songFaces))
+        QFont::insertSubstitutions(songTi, songFaces);
+    QFont font(songTi);
+    font.setPixelSize(13);
+    preferBitmapStrikes(font);
+    QApplication::setFont(font);
+}
+
+void Startup::installQtTranslations(QCoreApplication &application)
+{
+    auto *translator = new QTranslator(&application);
+    if (translator->load(u":/i18n/qtbase_zh_CN.qm"_s))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void Startup::prepare(QApplication &application)
+{
+    // Ties the running program to its desktop entry (and so its icon and name).
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMIVEX_APP_ID));
+    Platform::setApplicationTitle(u"HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"_s);
+    installFonts();
+    installQtTranslations(application);
+}
