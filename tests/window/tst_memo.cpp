@@ -747,15 +747,15 @@ void TestMemo::advancesAgreeWithQtsLayout_data()
     for (char16_t c = 0x4e00; c <= 0x9fff; c += 7)
         ideographs += QChar(c);
     QTest::newRow("ideographs across the block") << ideographs << 300;
-    // Where the main face holds only the window's texts, the tables of the
-    // face the rest comes from serve instead.
+    // Ideographs that the main face lacks come from the tables of the face
+    // Qt falls back to, once the main face's table has proved right.
     const QRawFont hanFace = QRawFont::fromFont(QFont(u"宋体"_s), QFontDatabase::SimplifiedChinese);
     QString lacking;
     for (const QChar c : std::as_const(ideographs)) {
         if (!hanFace.supportsCharacter(c))
             lacking += c;
     }
-    QTest::newRow("ideographs the main face lacks") << lacking << 300;
+    QTest::newRow("ideographs the main face lacks") << ideographs.left(200) + lacking << 400;
     QTest::newRow("Latin letters, digits and punctuation")
         << u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?()[]{}'\"-+=/*&%$#@~"_s << 200;
     QTest::newRow("full-width forms and CJK punctuation")
@@ -784,8 +784,10 @@ void TestMemo::advancesAgreeWithQtsLayout()
     qreal x = 0;
     for (qsizetype i = 0; i < text.size();) {
         qsizetype length = 1;
-        x += advances.at(text.constData(), i, text.size(), &length);
+        const qreal advance = advances.at(text.constData(), i, text.size(), &length);
         i += length;
+        // What depends on its neighbours is measured by Qt's layout.
+        x = advance == CharacterAdvances::contextual ? line.cursorToX(int(i)) : x + advance;
         QVERIFY2(qAbs(x - line.cursorToX(int(i))) < 0.02,
                  qPrintable(u"after U+%1: %2, Qt says %3"_s.arg(text.mid(i - length, length).toUcs4().value(0), 4, 16)
                                 .arg(x)

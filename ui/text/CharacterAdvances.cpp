@@ -24,6 +24,13 @@ bool usesLatinFace(QChar::Script script)
     return script == QChar::Script_Latin || script == QChar::Script_Common;
 }
 
+// Each script may get a font engine of its own for the same face.
+bool sameFace(const QRawFont &a, const QRawFont &b)
+{
+    return a.isValid() && b.isValid() && a.familyName() == b.familyName() && a.styleName() == b.styleName()
+        && a.pixelSize() == b.pixelSize() && a.weight() == b.weight() && a.style() == b.style();
+}
+
 QString stringOf(char32_t c)
 {
     return QString::fromUcs4(&c, 1);
@@ -43,7 +50,7 @@ qreal CharacterAdvances::measureBmp(char16_t c)
     std::unique_ptr<float[]> &page = m_pages[c >> 8];
     if (!page) {
         page = std::make_unique<float[]>(pageSize);
-        std::fill_n(page.get(), pageSize, -1.0f);
+        std::fill_n(page.get(), pageSize, unmeasured);
     }
     page[c & 0xff] = float(advance);
     return advance;
@@ -61,6 +68,8 @@ qreal CharacterAdvances::ofSupplementary(char32_t c)
 
 qreal CharacterAdvances::measure(char32_t c)
 {
+    if (dependsOnNeighbours(c))
+        return contextual;
     if (!m_facesPrepared && m_slowMeasurements >= slowMeasurementsFirst)
         prepareFaces();
     if (m_facesPrepared) {
@@ -68,6 +77,39 @@ qreal CharacterAdvances::measure(char32_t c)
             return *advance;
     }
     return measureSlowly(c);
+}
+
+bool CharacterAdvances::dependsOnNeighbours(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        break;
+    }
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+        return false;
+    case QChar::Script_Latin:
+        return QChar::requiresSurrogates(c);
+    case QChar::Script_Common:
+        if (QChar::requiresSurrogates(c))
+            return true; // emoji and their sequences
+        if (!m_commonFace) {
+            const QRawFont common = QRawFont::fromFont(m_font, QFontDatabase::Any);
+            const bool shared = sameFace(common, QRawFont::fromFont(m_font, QFontDatabase::Latin))
+                && sameFace(common, QRawFont::fromFont(m_font, QFontDatabase::SimplifiedChinese));
+            m_commonFace = shared ? common : QRawFont();
+        }
+        return !m_commonFace->isValid() || !m_commonFace->supportsCharacter(c);
+    default:
+        return true;
+    }
 }
 
 qreal CharacterAdvances::measureSlowly(char32_t c)
@@ -114,7 +156,7 @@ std::optional<qreal> CharacterAdvances::fromHanFallback(char32_t c, qreal slowAd
             || std::any_of(m_hanFallbacks.cbegin(), m_hanFallbacks.cend(),
                            [&raw](const Face &face) { return face.raw == raw; });
         std::optional<Face> face = known ? std::nullopt : faceOf(raw);
-        if (face && calibrate(*face, {{c, slowAdvance}}) == Calibration::Agrees)
+        if (face && calibrate(*face, {{c, slowAdvance}}))
             m_hanFallbacks.push_back(std::move(*face));
     }
     return slowAdvance;
@@ -140,15 +182,11 @@ void CharacterAdvances::prepareFaces()
     m_measured = {};
 
     m_latin = faceOf(QRawFont::fromFont(m_font, QFontDatabase::Latin));
-    if (m_latin && calibrate(*m_latin, latinSamples) != Calibration::Agrees)
+    if (m_latin && !calibrate(*m_latin, latinSamples))
         m_latin.reset();
-    // A face that holds none of the samples (one cut down to a few texts)
-    // is learnt later, like the fallback faces, from the first character of
-    // its that is measured.
     m_han = faceOf(QRawFont::fromFont(m_font, QFontDatabase::SimplifiedChinese));
-    const Calibration han = m_han ? calibrate(*m_han, hanSamples) : Calibration::Untried;
-    m_hanTables = han != Calibration::Disagrees;
-    if (han != Calibration::Agrees)
+    m_hanTables = m_han && calibrate(*m_han, hanSamples);
+    if (!m_hanTables)
         m_han.reset();
 }
 
@@ -191,8 +229,7 @@ std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t 
     return face.rounded ? std::round(advance) : advance;
 }
 
-CharacterAdvances::Calibration CharacterAdvances::calibrate(Face &face,
-                                                           const std::vector<std::pair<char32_t, qreal>> &samples)
+bool CharacterAdvances::calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples)
 {
     face.rounded = false;
     int considered = 0;
@@ -207,11 +244,11 @@ CharacterAdvances::Calibration CharacterAdvances::calibrate(Face &face,
         rounded += qAbs(std::round(*advance) - measured) <= advanceTolerance;
     }
     if (considered == 0)
-        return Calibration::Untried;
+        return false;
     // Whole-pixel advances agree both ways; Qt's hinted faces round.
     if (rounded == considered) {
         face.rounded = true;
-        return Calibration::Agrees;
+        return true;
     }
-    return exact == considered ? Calibration::Agrees : Calibration::Disagrees;
+    return exact == considered;
 }

@@ -12,7 +12,10 @@
 #include <vector>
 
 // How far each character moves the pen in one font, the way Qt's text layout
-// moves it; each character is measured once.
+// moves it; each character is measured once. Characters whose width depends on
+// their neighbours (marks, joining scripts, emoji sequences, whatever is drawn
+// from another face than the spaces around it) get contextual instead: those
+// are measured by shaping the text they stand in.
 //
 // Qt measures a character by loading its glyph from the font file, tens of
 // microseconds per new glyph, so a text of thousands of distinct characters
@@ -26,6 +29,8 @@ public:
     CharacterAdvances();
     explicit CharacterAdvances(const QFont &font);
 
+    static constexpr qreal contextual = -2;
+
     // The advance of the character that starts at text[i]: a surrogate pair
     // counts as one character, for which *length is 2 (otherwise 1).
     qreal at(const QChar *text, qsizetype i, qsizetype size, qsizetype *length)
@@ -38,7 +43,7 @@ public:
         *length = 1;
         if (const float *page = m_pages[c >> 8].get()) {
             const float advance = page[c & 0xff];
-            if (advance >= 0)
+            if (advance != unmeasured)
                 return advance;
         }
         return measureBmp(c);
@@ -58,25 +63,22 @@ private:
         bool rounded = false; // Qt rounds each advance to whole pixels
     };
 
-    enum class Calibration {
-        Agrees,    // the table gives Qt's advance for every sample it holds
-        Disagrees, // for one at least it does not
-        Untried,   // it holds none of the samples
-    };
-
     static std::optional<Face> faceOf(const QRawFont &raw);
     static std::optional<qreal> tableAdvance(const Face &face, char32_t c);
-    // Whether face's table gives Qt's advances, and whether rounded.
-    static Calibration calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples);
+    // Whether face's table gives Qt's advance for every sample it holds (at
+    // least one), and whether rounded.
+    static bool calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples);
 
     qreal measureBmp(char16_t c);
     qreal ofSupplementary(char32_t c);
     qreal measure(char32_t c);
+    bool dependsOnNeighbours(char32_t c);
     qreal measureSlowly(char32_t c);
     std::optional<qreal> measureFast(char32_t c);
     void prepareFaces();
     std::optional<qreal> fromHanFallback(char32_t c, qreal slowAdvance);
 
+    static constexpr float unmeasured = -1;
     // Characters Qt measures before the faces' tables are read.
     static constexpr int slowMeasurementsFirst = 128;
 
@@ -91,4 +93,8 @@ private:
     bool m_hanTables = false; // whether Han characters are read from tables
     std::optional<Face> m_han;
     std::vector<Face> m_hanFallbacks;
+    // The face of punctuation, digits and spaces, while it is also the face
+    // of Latin and Han text: Qt draws those characters in the face of the
+    // text around them.
+    std::optional<QRawFont> m_commonFace;
 };

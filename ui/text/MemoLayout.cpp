@@ -1,5 +1,9 @@
 #include "MemoLayout.h"
 
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,19 +21,22 @@ bool endsLine(char16_t c)
     return c == u'\u2028' || c == u'\u2029';
 }
 
-// Marks belong to the character before them: a word is never broken
-// before one.
-bool continuesCharacter(QChar c)
+bool isIdeograph(char16_t c)
 {
-    switch (c.category()) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-        return true;
-    default:
-        return c.isLowSurrogate() || c == u'\u200d';
-    }
+    return (c >= 0x4e00 && c <= 0x9fff) || (c >= 0x3400 && c <= 0x4dbf);
 }
+
+bool isAsciiLetterOrDigit(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// Unicode's line breaking looks this far after a position at most, for the
+// texts a memo holds (marks and joiners after a character).
+constexpr qsizetype breakLookahead = 8;
+// The first piece of a line that Qt shapes, in UTF-16 units; it doubles
+// until the line ends inside it.
+constexpr qsizetype firstShapedPiece = 64;
 
 } // namespace
 
@@ -43,7 +50,9 @@ MemoLayout::~MemoLayout() = default;
 
 void MemoLayout::setFont(const QFont &font)
 {
+    m_font = font;
     m_advances = std::make_unique<CharacterAdvances>(font);
+    m_preeditWidth = m_preedit.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(m_preedit);
     forgetLines();
 }
 
@@ -56,10 +65,24 @@ void MemoLayout::setWidth(qreal width)
     forgetLines();
 }
 
+void MemoLayout::setPreedit(qsizetype position, const QString &text)
+{
+    if (text.isEmpty())
+        position = -1;
+    if (position == m_preeditAt && text == m_preedit)
+        return;
+    const qsizetype changed = m_preeditAt < 0 ? position : position < 0 ? m_preeditAt : std::min(position, m_preeditAt);
+    m_preeditAt = position;
+    m_preedit = text;
+    m_preeditWidth = text.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text);
+    textChanged(std::clamp<qsizetype>(changed, 0, m_text.size()));
+}
+
 void MemoLayout::forgetLines()
 {
     m_starts.assign(1, 0);
     m_complete = false;
+    m_directionParagraph = -1;
 }
 
 // A line's end depends on the text up to the character that did not fit,
@@ -71,6 +94,7 @@ void MemoLayout::textChanged(qsizetype position)
     const qsizetype holding = qsizetype(after - m_starts.begin()) - 1;
     m_starts.resize(size_t(std::max<qsizetype>(holding - 3, 0) + 1));
     m_complete = false;
+    m_directionParagraph = -1;
 }
 
 qsizetype MemoLayout::lineAt(qsizetype position)
@@ -107,6 +131,32 @@ qsizetype MemoLayout::lineCount()
     return qsizetype(m_starts.size());
 }
 
+Qt::LayoutDirection MemoLayout::direction(qsizetype index)
+{
+    qsizetype first = index;
+    while (first > 0 && m_text.at(m_starts[size_t(first)] - 1) != u'\n')
+        --first;
+    const qsizetype paragraph = m_starts[size_t(first)];
+    if (paragraph == m_directionParagraph)
+        return m_paragraphDirection;
+    m_directionParagraph = paragraph;
+    m_paragraphDirection = Qt::LeftToRight;
+    const qsizetype size = m_text.size();
+    for (qsizetype i = paragraph; i < size && m_text.at(i) != u'\n'; ++i) {
+        char32_t c = m_text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && m_text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), m_text.at(++i).unicode());
+        const QChar::Direction direction = QChar::direction(c);
+        if (direction == QChar::DirL)
+            break;
+        if (direction == QChar::DirR || direction == QChar::DirAL) {
+            m_paragraphDirection = Qt::RightToLeft;
+            break;
+        }
+    }
+    return m_paragraphDirection;
+}
+
 void MemoLayout::measureNextLine()
 {
     const Line line = breakLine(m_starts.back());
@@ -123,36 +173,43 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
     const qsizetype limit = std::min(size, start + maxLineLength);
     CharacterAdvances &advances = *m_advances;
     qreal x = 0;
-    qsizetype wordStart = start; // the last word that follows a space
+    qsizetype afterSpaces = start; // the last place after spaces where the line may end
     bool afterSpace = false;
     qsizetype i = start;
-    while (i < limit) {
+    while (true) {
+        if (i == m_preeditAt) {
+            if (afterSpace)
+                afterSpaces = i;
+            afterSpace = false;
+            x += m_preeditWidth;
+            if (x > m_width && i > start) {
+                const qsizetype end = breakBefore(start, i, afterSpaces);
+                return {start, end, end};
+            }
+        }
+        if (i >= limit)
+            break;
         const char16_t c = text[i].unicode();
         if (c == u'\n')
             return {start, i, i + 1};
         qsizetype length = 1;
+        const qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length);
+        if (advance == CharacterAdvances::contextual)
+            return shapedLine(start);
         if (isBreakingSpace(c)) {
-            x = c == u'\t' ? (std::floor(x / tabStopDistance) + 1) * tabStopDistance
-                           : x + advances.at(text, i, size, &length);
+            x = c == u'\t' ? (std::floor(x / tabStopDistance) + 1) * tabStopDistance : x + advance;
             afterSpace = true;
             ++i;
             continue;
         }
         if (afterSpace) {
-            wordStart = i;
+            if (mayBreakAfterSpaces(i))
+                afterSpaces = i;
             afterSpace = false;
         }
-        const qreal advance = advances.at(text, i, size, &length);
         if (x + advance > m_width && i > start) {
-            if (wordStart > start)
-                return {start, wordStart, wordStart};
-            // The line's first word is wider than the line.
-            qsizetype breakAt = i;
-            while (breakAt > start + 1 && continuesCharacter(text[breakAt]))
-                --breakAt;
-            if (continuesCharacter(text[breakAt]) && breakAt == start + 1)
-                breakAt = i;
-            return {start, breakAt, breakAt};
+            const qsizetype end = breakBefore(start, i, afterSpaces);
+            return {start, end, end};
         }
         x += advance;
         i += length;
@@ -160,4 +217,119 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             return {start, i, i};
     }
     return {start, i, i};
+}
+
+// The line from start laid out by Qt, which breaks it after as many
+// graphemes as fit; where it ends is then decided as for any other line.
+MemoLayout::Line MemoLayout::shapedLine(qsizetype start)
+{
+    const qsizetype size = m_text.size();
+    const qsizetype limit = std::min(size, start + maxLineLength);
+    qsizetype stop = start;
+    while (stop < limit && m_text.at(stop) != u'\n' && !endsLine(m_text.at(stop).unicode()))
+        ++stop;
+    if (stop < limit && endsLine(m_text.at(stop).unicode()))
+        ++stop;
+    const bool preeditHere = m_preeditAt >= start && m_preeditAt <= stop;
+    const qsizetype preeditOffset = m_preeditAt - start;
+    qsizetype fit = 0;
+    for (qsizetype piece = firstShapedPiece;; piece *= 2) {
+        const qsizetype pieceEnd = std::min(start + piece, stop);
+        QString shown = m_text.mid(start, pieceEnd - start);
+        const bool withPreedit = preeditHere && m_preeditAt <= pieceEnd;
+        if (withPreedit)
+            shown.insert(preeditOffset, m_preedit);
+        QTextLayout layout(shown, m_font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        option.setTabStopDistance(tabStopDistance);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(m_width);
+        layout.endLayout();
+        fit = line.textLength();
+        if (withPreedit && fit > preeditOffset)
+            fit = fit >= preeditOffset + m_preedit.size() ? fit - m_preedit.size() : preeditOffset;
+        // The character that did not fit, and those it joins, are shaped
+        // with the characters after them.
+        if (pieceEnd == stop || start + fit + breakLookahead < pieceEnd)
+            break;
+    }
+    const qsizetype overflow = start + fit;
+    if (overflow >= stop) {
+        const bool lineBreak = stop < size && m_text.at(stop) == u'\n';
+        return {start, stop, lineBreak ? stop + 1 : stop};
+    }
+    qsizetype afterSpaces = start;
+    for (qsizetype j = overflow; j > start; --j) {
+        if (isBreakingSpace(m_text.at(j - 1).unicode()) && !isBreakingSpace(m_text.at(j).unicode())
+            && mayBreakAfterSpaces(j)) {
+            afterSpaces = j;
+            break;
+        }
+    }
+    const qsizetype end = breakBefore(start, overflow, afterSpaces);
+    return {start, end, end};
+}
+
+// Where a line that starts at start must end before the character at
+// overflow, which does not fit: after the last spaces, else at the last
+// place where Unicode allows a line break, else between two graphemes; a
+// line holds at least one grapheme.
+qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype afterSpaces) const
+{
+    if (afterSpaces > start)
+        return afterSpaces;
+    const QChar *text = m_text.constData();
+    const qsizetype size = m_text.size();
+    const qsizetype windowEnd = std::min(size, std::max(overflow, start + 1) + breakLookahead);
+    const QStringView window = QStringView(m_text).sliced(start, windowEnd - start);
+    if (overflow > start) {
+        // The long names of a full memo, without asking Unicode's rules: a
+        // line may end between two ideographs, and nowhere inside a run of
+        // letters and digits.
+        if (isIdeograph(text[overflow - 1].unicode()) && isIdeograph(text[overflow].unicode()))
+            return overflow;
+        bool lettersOnly = true;
+        for (qsizetype k = start; k <= overflow && lettersOnly; ++k)
+            lettersOnly = isAsciiLetterOrDigit(text[k].unicode());
+        if (lettersOnly)
+            return overflow;
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, window);
+        lines.setPosition(overflow - start);
+        if (lines.isAtBoundary())
+            return overflow;
+        const qsizetype previous = lines.toPreviousBoundary();
+        if (previous > 0)
+            return start + previous;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window);
+    if (overflow > start) {
+        graphemes.setPosition(overflow - start);
+        if (graphemes.isAtBoundary())
+            return overflow;
+        const qsizetype previous = graphemes.toPreviousBoundary();
+        if (previous > 0)
+            return start + previous;
+    }
+    graphemes.toStart();
+    const qsizetype first = graphemes.toNextBoundary();
+    return first > 0 ? start + first : std::max(overflow, start + 1);
+}
+
+// Whether a line may end before position, which follows spaces: not before
+// closing punctuation, nor after spaces that follow an opening bracket.
+bool MemoLayout::mayBreakAfterSpaces(qsizetype position) const
+{
+    qsizetype before = position;
+    while (before > 0 && isBreakingSpace(m_text.at(before - 1).unicode()))
+        --before;
+    if (before == 0 || (m_text.at(position).isLetterOrNumber() && m_text.at(before - 1).isLetterOrNumber()))
+        return true;
+    const qsizetype windowStart = before - 1;
+    const qsizetype windowEnd = std::min(m_text.size(), position + breakLookahead);
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, QStringView(m_text).sliced(windowStart, windowEnd - windowStart));
+    lines.setPosition(position - windowStart);
+    return lines.isAtBoundary();
 }

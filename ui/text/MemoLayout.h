@@ -10,14 +10,22 @@
 
 // Where the memo's lines start and end. A line ends at a line break in the
 // text, or at the last space after which the next word would not fit the
-// width (the spaces stay at the end of the line, past the edge); a word
-// wider than a whole line is broken after its last character that fits.
+// width (the spaces stay at the end of the line, past the edge), so that a
+// name moves whole to the next line. A word wider than a whole line is broken
+// where Unicode's line breaking allows (between ideographs, never before
+// "，" or "。"), else between two graphemes.
 //
 // Lines are found from the start of the text, but only as far as someone
-// asks: breaking costs a few nanoseconds per character (each character's
-// advance is measured once), so even the far end of a text of millions of
-// characters is found within milliseconds, and nothing is shaped. An edit
-// forgets only the lines from shortly before it on.
+// asks: breaking text whose characters have widths of their own costs a few
+// nanoseconds per character (each character's advance is measured once), so
+// even the far end of a text of millions of characters is found within
+// milliseconds. A line holding characters whose width depends on their
+// neighbours (joining scripts, marks, emoji sequences, characters from a
+// fallback face) is measured by Qt's text layout instead. An edit forgets only
+// the lines from shortly before it on.
+//
+// The text an input method is composing (the preedit) takes room in the line
+// that holds its position, as if it were typed there, but is never broken.
 class MemoLayout
 {
 public:
@@ -41,6 +49,8 @@ public:
 
     // The text has changed from position on; what comes before is as it was.
     void textChanged(qsizetype position);
+    // The preedit stands at position (ignored while text is empty).
+    void setPreedit(qsizetype position, const QString &text);
 
     // The index of the line that holds position; where one line ends and
     // the next one starts, the next one.
@@ -50,6 +60,9 @@ public:
     Line line(qsizetype index);
     // Measures the whole text.
     qsizetype lineCount();
+    // The direction of the paragraph that holds line index (which must
+    // exist): that of its first strong character, left to right without one.
+    Qt::LayoutDirection direction(qsizetype index);
 
     // Lines measured so far (benchmarks and tests read it).
     qsizetype measuredLines() const { return qsizetype(m_starts.size()); }
@@ -57,12 +70,22 @@ public:
 
 private:
     Line breakLine(qsizetype start);
+    Line shapedLine(qsizetype start);
+    qsizetype breakBefore(qsizetype start, qsizetype overflow, qsizetype afterSpaces) const;
+    bool mayBreakAfterSpaces(qsizetype position) const;
     void measureNextLine();
     void forgetLines();
 
     const QString &m_text;
+    QFont m_font;
     std::unique_ptr<CharacterAdvances> m_advances;
     qreal m_width = 1;
     std::vector<qsizetype> m_starts{0};
     bool m_complete = false; // m_starts holds the last line's start
+    qsizetype m_preeditAt = -1;
+    QString m_preedit;
+    qreal m_preeditWidth = 0;
+    // The last paragraph whose direction was asked for.
+    qsizetype m_directionParagraph = -1;
+    Qt::LayoutDirection m_paragraphDirection = Qt::LeftToRight;
 };
