@@ -159,8 +159,9 @@ Qt::LayoutDirection MemoLayout::direction(qsizetype index)
 
 void MemoLayout::measureNextLine()
 {
+    m_preeditOnNextLine = false;
     const Line line = breakLine(m_starts.back());
-    if (line.end == m_text.size() && line.next == line.end)
+    if (line.end == m_text.size() && line.next == line.end && !m_preeditOnNextLine)
         m_complete = true;
     else
         m_starts.push_back(line.next);
@@ -184,6 +185,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             x += m_preeditWidth;
             if (x > m_width && i > start) {
                 const qsizetype end = breakBefore(start, i, afterSpaces);
+                m_preeditOnNextLine = end == size;
                 return {start, end, end};
             }
         }
@@ -233,6 +235,7 @@ MemoLayout::Line MemoLayout::shapedLine(qsizetype start)
     const bool preeditHere = m_preeditAt >= start && m_preeditAt <= stop;
     const qsizetype preeditOffset = m_preeditAt - start;
     qsizetype fit = 0;
+    bool preeditFits = true;
     for (qsizetype piece = firstShapedPiece;; piece *= 2) {
         const qsizetype pieceEnd = std::min(start + piece, stop);
         QString shown = m_text.mid(start, pieceEnd - start);
@@ -249,27 +252,29 @@ MemoLayout::Line MemoLayout::shapedLine(qsizetype start)
         line.setLineWidth(m_width);
         layout.endLayout();
         fit = line.textLength();
+        preeditFits = !withPreedit || fit >= preeditOffset + m_preedit.size();
         if (withPreedit && fit > preeditOffset)
-            fit = fit >= preeditOffset + m_preedit.size() ? fit - m_preedit.size() : preeditOffset;
+            fit = preeditFits ? fit - m_preedit.size() : preeditOffset;
         // The character that did not fit, and those it joins, are shaped
         // with the characters after them.
         if (pieceEnd == stop || start + fit + breakLookahead < pieceEnd)
             break;
     }
     const qsizetype overflow = start + fit;
-    if (overflow >= stop) {
+    if (overflow >= stop && preeditFits) {
         const bool lineBreak = stop < size && m_text.at(stop) == u'\n';
         return {start, stop, lineBreak ? stop + 1 : stop};
     }
     qsizetype afterSpaces = start;
     for (qsizetype j = overflow; j > start; --j) {
-        if (isBreakingSpace(m_text.at(j - 1).unicode()) && !isBreakingSpace(m_text.at(j).unicode())
+        if (isBreakingSpace(m_text.at(j - 1).unicode()) && (j == size || !isBreakingSpace(m_text.at(j).unicode()))
             && mayBreakAfterSpaces(j)) {
             afterSpaces = j;
             break;
         }
     }
     const qsizetype end = breakBefore(start, overflow, afterSpaces);
+    m_preeditOnNextLine = !preeditFits && end == size;
     return {start, end, end};
 }
 
@@ -325,7 +330,8 @@ bool MemoLayout::mayBreakAfterSpaces(qsizetype position) const
     qsizetype before = position;
     while (before > 0 && isBreakingSpace(m_text.at(before - 1).unicode()))
         --before;
-    if (before == 0 || (m_text.at(position).isLetterOrNumber() && m_text.at(before - 1).isLetterOrNumber()))
+    if (before == 0 || position == m_text.size()
+        || (m_text.at(position).isLetterOrNumber() && m_text.at(before - 1).isLetterOrNumber()))
         return true;
     const qsizetype windowStart = before - 1;
     const qsizetype windowEnd = std::min(m_text.size(), position + breakLookahead);

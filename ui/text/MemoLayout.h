@@ -85,6 +85,7 @@ private:
     qsizetype m_preeditAt = -1;
     QString m_preedit;
     qreal m_preeditWidth = 0;
+    bool m_preeditOnNextLine = false; // the line just broken ends the text, before the preedit
     // The last paragraph whose direction was asked for.
     qsizetype m_directionParagraph = -1;
     Qt::LayoutDirection m_paragraphDirection = Qt::LeftToRight;

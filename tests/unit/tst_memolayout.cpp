@@ -1,0 +1,273 @@
+#include "text/MemoLayout.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Starts = QList<qsizetype>;
+
+// The memo's face, whose punctuation and spaces are those of its Latin and
+// Han text, and a face whose ideographs come from another face.
+const QString memoFace = u"AR PL UMing CN"_s;
+const QString latinFace = u"DejaVu Sans"_s;
+constexpr int pixelSize = 16;
+
+QFont fontOf(const QString &family)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setKerning(false);
+    return font;
+}
+
+Starts lineStarts(MemoLayout &layout)
+{
+    Starts starts;
+    for (qsizetype index = 0; layout.hasLine(index); ++index)
+        starts << layout.line(index).start;
+    return starts;
+}
+
+// Qt's own wrapping of each paragraph, as a QPlainTextEdit lays it out.
+Starts qtLineStarts(const QString &text, const QFont &font, qreal width)
+{
+    Starts starts;
+    qsizetype paragraph = 0;
+    for (const QString &block : text.split(u'\n')) {
+        QTextLayout layout(block, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTabStopDistance(MemoLayout::tabStopDistance);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            starts << paragraph + line.textStart();
+        }
+        layout.endLayout();
+        paragraph += block.size() + 1;
+    }
+    return starts;
+}
+
+qreal shapedWidth(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+QString startupNames()
+{
+    const QString boxes = u"请在这九个框输入字"_s;
+    QStringList names;
+    for (const QChar first : boxes) {
+        for (const QChar second : boxes)
+            names << QString(first) + second;
+    }
+    return names.join(u' ') + u' ';
+}
+
+} // namespace
+
+class TestMemoLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void breaksAsQtDoes_data();
+    void breaksAsQtDoes();
+    void namesMoveWhole_data();
+    void namesMoveWhole();
+    void paragraphDirection_data();
+    void paragraphDirection();
+    void preeditTakesRoom_data();
+    void preeditTakesRoom();
+
+private:
+    // Every line fits unless it holds one grapheme, and no line starts inside
+    // a grapheme (Qt 6.4's grapheme boundaries pair regional indicators
+    // wrongly after another emoji; its line breaks pair them right).
+    static void checkLines(const QString &text, const QFont &font, qreal width, const Starts &starts);
+};
+
+void TestMemoLayout::checkLines(const QString &text, const QFont &font, qreal width, const Starts &starts)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        graphemes.setPosition(starts.at(i));
+        lineBreaks.setPosition(starts.at(i));
+        QVERIFY2(graphemes.isAtBoundary() || lineBreaks.isAtBoundary(),
+                 qPrintable(u"line %1 starts inside a grapheme"_s.arg(i)));
+        const qsizetype end = i + 1 < starts.size() ? starts.at(i + 1) : text.size();
+        const QString line = text.mid(starts.at(i), end - starts.at(i));
+        graphemes.setPosition(starts.at(i));
+        const bool oneGrapheme = graphemes.toNextBoundary() >= end;
+        QVERIFY2(oneGrapheme || shapedWidth(line.trimmed(), font) <= width + 0.01,
+                 qPrintable(u"line %1 is too wide: %2"_s.arg(i).arg(line)));
+    }
+}
+
+void TestMemoLayout::breaksAsQtDoes_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("ems"); // the width, in character heights
+
+    const QList<std::pair<const char *, QString>> texts = {
+        {"CJK punctuation", u"请在这九个框输入字，林森雨木山水火土。金石日月星云风花草竹，请在这九个框输入字。雨木"_s},
+        {"Arabic", u"مرحبا بالعالم هذا نص عربي طويل يلتف على عدة أسطر في المذكرة ويبقى كل سطر ضمن العرض"_s},
+        {"Hebrew", u"שלום עולם זהו טקסט עברי ארוך שנשבר על פני כמה שורות בתוך הרשימה"_s},
+        {"combining marks", u"xe\u0301\u0323"_s.repeated(40)},
+        {"emoji sequences and flags", u"👨\u200d👩\u200d👧🇨🇳🇯🇵👍🏽❤\ufe0f"_s.repeated(8)},
+        {"missing glyphs", u"\ue000\ue001\U0010fffd\u0fff"_s.repeated(20)},
+        {"Latin words", u"Rain Wood Stone River Cloud Moon Star Leaf Snow "_s.repeated(3)},
+        {"a Latin word wider than a line", u"ab "_s + QString(70, u'w') + u" cd"_s},
+        {"tabs", u"a\tbb\tccc\tdddd\te\tf\tg\th"_s},
+        {"line breaks", u"请在这九个框\n\n输入字，林森雨木山水火土\n金"_s},
+    };
+    for (const QString &family : {memoFace, latinFace}) {
+        for (const auto &[name, text] : texts) {
+            for (const qreal ems : {5.5, 9.0}) {
+                QTest::addRow("%s, %s, %g em", name, qPrintable(family), ems) << family << text << ems;
+            }
+        }
+    }
+}
+
+// Where no spaces separate names, the lines are those of Qt's layout.
+void TestMemoLayout::breaksAsQtDoes()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(qreal, ems);
+
+    const QFont font = fontOf(family);
+    const qreal width = ems * pixelSize;
+    MemoLayout layout(text);
+    layout.setFont(font);
+    layout.setWidth(width);
+    const Starts starts = lineStarts(layout);
+    QCOMPARE(starts, qtLineStarts(text, font, width));
+    checkLines(text, font, width, starts);
+}
+
+void TestMemoLayout::namesMoveWhole_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Starts>("starts"); // at a width of 5.5 em; empty: as the names allow
+
+    for (const QString &family : {memoFace, latinFace}) {
+        const QByteArray face = family.toUtf8();
+        QTest::addRow("two-character names, %s", face.constData())
+            << family << u"请请 请在 请这 请九 请个"_s << Starts{0, 6, 12};
+        QTest::addRow("a name wider than a line starts a line, %s", face.constData())
+            << family << u"请请 "_s + QString(12, u'林') + u" 请在"_s << Starts{0, 3, 8, 13};
+        QTest::addRow("a name before closing punctuation, %s", face.constData())
+            << family << u"请请请 请在在，"_s << Starts{0, 4};
+        QTest::addRow("the start-up names, %s", face.constData()) << family << startupNames() << Starts{};
+    }
+}
+
+// A name moves whole to the next line, unless it is wider than a line; the
+// line before it had no room for it.
+void TestMemoLayout::namesMoveWhole()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(Starts, starts);
+
+    const QFont font = fontOf(family);
+    const qreal width = 5.5 * pixelSize;
+    MemoLayout layout(text);
+    layout.setFont(font);
+    layout.setWidth(width);
+    const Starts actual = lineStarts(layout);
+    checkLines(text, font, width, actual);
+    if (!starts.isEmpty()) {
+        QCOMPARE(actual, starts);
+        return;
+    }
+    QVERIFY(actual.size() > 10);
+    for (qsizetype i = 1; i < actual.size(); ++i) {
+        const qsizetype start = actual.at(i);
+        QCOMPARE(text.at(start - 1), u' ');
+        const qsizetype nameEnd = text.indexOf(u' ', start);
+        const QString withNextName = text.mid(actual.at(i - 1), nameEnd - actual.at(i - 1));
+        QVERIFY2(shapedWidth(withNextName, font) > width, qPrintable(u"line %1 had room for more"_s.arg(i - 1)));
+    }
+}
+
+void TestMemoLayout::paragraphDirection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("position");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+
+    QTest::newRow("Hebrew first") << u"שלום world"_s << qsizetype(0) << Qt::RightToLeft;
+    QTest::newRow("Latin first") << u"world שלום"_s << qsizetype(0) << Qt::LeftToRight;
+    QTest::newRow("Arabic after digits") << u"123 مرحبا"_s << qsizetype(0) << Qt::RightToLeft;
+    QTest::newRow("Chinese") << u"请请 请在"_s << qsizetype(3) << Qt::LeftToRight;
+    QTest::newRow("no strong character") << u"123 !?"_s << qsizetype(0) << Qt::LeftToRight;
+    QTest::newRow("the second paragraph") << u"abc\nשלום"_s << qsizetype(5) << Qt::RightToLeft;
+    QTest::newRow("a later line of a paragraph")
+        << u"שלום "_s.repeated(30) << qsizetype(100) << Qt::RightToLeft;
+}
+
+void TestMemoLayout::paragraphDirection()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, position);
+    QFETCH(Qt::LayoutDirection, direction);
+
+    MemoLayout layout(text);
+    layout.setFont(fontOf(memoFace));
+    layout.setWidth(5.5 * pixelSize);
+    QCOMPARE(layout.direction(layout.lineAt(position)), direction);
+}
+
+void TestMemoLayout::preeditTakesRoom_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qsizetype>("position");
+    QTest::addColumn<Starts>("starts"); // of "请请 请在 ", 5.5 em wide, with a preedit at position
+
+    for (const QString &family : {memoFace, latinFace}) {
+        const QByteArray face = family.toUtf8();
+        QTest::addRow("at the end, %s", face.constData()) << family << qsizetype(6) << Starts{0, 6};
+        QTest::addRow("inside the last name, %s", face.constData()) << family << qsizetype(4) << Starts{0, 3};
+        QTest::addRow("at the start, %s", face.constData()) << family << qsizetype(0) << Starts{0, 3};
+    }
+}
+
+// The preedit is laid out where it stands, as if typed there: its name moves
+// to the next line with it.
+void TestMemoLayout::preeditTakesRoom()
+{
+    QFETCH(QString, family);
+    QFETCH(qsizetype, position);
+    QFETCH(Starts, starts);
+
+    const QString text = u"请请 请在 "_s;
+    MemoLayout layout(text);
+    layout.setFont(fontOf(family));
+    layout.setWidth(5.5 * pixelSize);
+    QCOMPARE(lineStarts(layout), Starts{0});
+    layout.setPreedit(position, u"linsen"_s);
+    QCOMPARE(lineStarts(layout), starts);
+    layout.setPreedit(-1, QString());
+    QCOMPARE(lineStarts(layout), Starts{0});
+}
+
+QTEST_MAIN(TestMemoLayout)
+#include "tst_memolayout.moc"
