@@ -11,9 +11,11 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
+#include <QPlainTextEdit>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextLayout>
 
 #include <memory>
@@ -97,6 +99,26 @@ QString firstDifference(const QString &actual, const QString &expected)
         .arg(actual.mid(i, 12), expected.mid(i, 12));
 }
 
+const QString hebrew = u"שלום עולם טוב"_s;
+
+// The columns of image, within area, that hold ink darker than half the base.
+std::pair<int, int> inkedColumns(const QImage &image, const QRect &area, QRgb base)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < qGray(base) / 2) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Keystroke)
@@ -133,10 +155,19 @@ private slots:
     void screenReadersReadAndEdit();
     void advancesAgreeWithQtsLayout_data();
     void advancesAgreeWithQtsLayout();
+    void caretStaysInView_data();
+    void caretStaysInView();
+    void caretRepaintCoversTheCaret_data();
+    void caretRepaintCoversTheCaret();
+    void paragraphStartsAtItsOwnSide_data();
+    void paragraphStartsAtItsOwnSide();
+    void leftAndRightMoveAsInQtsTextWidgets_data();
+    void leftAndRightMoveAsInQtsTextWidgets();
 
 private:
     void startNaming(const QStringList &boxes);
     void focusMemo();
+    void sendPreedit(const QString &preedit);
     // The width that a line may fill, and the width of text in the memo's font.
     qreal lineWidth() const;
     qreal widthOf(const QString &text) const;
@@ -794,6 +825,183 @@ void TestMemo::advancesAgreeWithQtsLayout()
                                 .arg(line.cursorToX(int(i)))));
     }
     QVERIFY2(advances.slowMeasurements() <= slowAtMost, qPrintable(QString::number(advances.slowMeasurements())));
+}
+
+void TestMemo::sendPreedit(const QString &preedit)
+{
+    const QList<QInputMethodEvent::Attribute> attributes{
+        {QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant()}};
+    QInputMethodEvent event(preedit, attributes);
+    QCoreApplication::sendEvent(memo, &event);
+}
+
+void TestMemo::caretStaysInView_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("caret"); // -1: the end of the first line's last name
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("preedit");
+
+    const QString spaces(300, u' ');
+    QTest::newRow("End where spaces pass the right edge")
+        << u"请请"_s + spaces + u"请在"_s << qsizetype(0) << Qt::Key_End << QString();
+    QTest::newRow("End where spaces pass the left edge")
+        << hebrew + spaces + hebrew << qsizetype(0) << Qt::Key_End << QString();
+    QTest::newRow("preedit after the last name of a full line")
+        << namesOf(startupBoxes) << qsizetype(-1) << Qt::Key_unknown << u"zhongwenshurufa"_s;
+    QTest::newRow("preedit after the last space of a full line")
+        << namesOf(startupBoxes) << qsizetype(-2) << Qt::Key_unknown << u"zhongwenshurufa"_s;
+}
+
+// The caret, and the preedit it stands in, are inside the text area.
+void TestMemo::caretStaysInView()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, caret);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, preedit);
+
+    memo->setPlainText(text);
+    focusMemo();
+    if (caret < 0)
+        caret = memo->visibleLines().first().size() + caret;
+    memo->setCursorPosition(caret);
+    if (key != Qt::Key_unknown)
+        QTest::keyClick(memo, key);
+    if (!preedit.isEmpty())
+        sendPreedit(preedit);
+    const QRect area = memo->contentsRect();
+    const QRect cursor = memo->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(area.contains(cursor), qPrintable(u"the caret at %1,%2 lies outside %3..%4"_s.arg(cursor.x())
+                                                   .arg(cursor.y())
+                                                   .arg(area.left())
+                                                   .arg(area.right())));
+    QCOMPARE(memo->cursorRect(), cursor);
+    QVERIFY(memo->isPositionVisible(memo->cursorPosition()));
+}
+
+void TestMemo::caretRepaintCoversTheCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("caret");
+
+    QTest::newRow("Chinese") << u"请请 请在 "_s << qsizetype(3);
+    QTest::newRow("Hebrew") << hebrew << qsizetype(4);
+    QTest::newRow("Arabic") << u"مرحبا بالعالم"_s << qsizetype(5);
+    QTest::newRow("Latin after Hebrew") << hebrew + u" abc"_s << qsizetype(hebrew.size() + 2);
+    QTest::newRow("the end of a Hebrew paragraph") << hebrew << hebrew.size();
+}
+
+// What the caret paints lies within the rectangle that its blink repaints,
+// so that nothing of it stays behind.
+void TestMemo::caretRepaintCoversTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, caret);
+
+    memo->setPlainText(text);
+    focusMemo();
+    memo->setCursorPosition(caret);
+    const QRect blink = memo->cursorRect();
+    const QImage withCaret = memo->grab().toImage();
+    memo->clearFocus();
+    const QImage without = memo->grab().toImage();
+    QCOMPARE(withCaret.size(), without.size());
+    int changed = 0;
+    const QRect area = memo->contentsRect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (withCaret.pixel(x, y) == without.pixel(x, y))
+                continue;
+            ++changed;
+            QVERIFY2(blink.contains(x, y), qPrintable(u"the caret painted %1,%2 outside %3,%4 %5x%6"_s.arg(x)
+                                                          .arg(y)
+                                                          .arg(blink.x())
+                                                          .arg(blink.y())
+                                                          .arg(blink.width())
+                                                          .arg(blink.height())));
+        }
+    }
+    QVERIFY(changed > 0);
+}
+
+void TestMemo::paragraphStartsAtItsOwnSide_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("atTheRight");
+
+    QTest::newRow("Hebrew first") << u"שלום world"_s << true;
+    QTest::newRow("Arabic first") << u"مرحبا"_s << true;
+    QTest::newRow("Latin first") << u"world שלום"_s << false;
+    QTest::newRow("Chinese") << u"请请 请在"_s << false;
+}
+
+// A paragraph whose first strong character is right to left starts at the
+// right edge.
+void TestMemo::paragraphStartsAtItsOwnSide()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, atTheRight);
+
+    memo->setPlainText(text);
+    const QImage image = memo->grab().toImage();
+    const QRect area = memo->contentsRect();
+    const auto [first, last] = inkedColumns(image, area, memo->palette().color(QPalette::Base).rgb());
+    QVERIFY(first >= 0);
+    if (atTheRight)
+        QVERIFY2(first > area.center().x() && last > area.right() - 12, qPrintable(u"ink %1..%2"_s.arg(first).arg(last)));
+    else
+        QVERIFY2(last < area.center().x() && first < area.left() + 12, qPrintable(u"ink %1..%2"_s.arg(first).arg(last)));
+}
+
+void TestMemo::leftAndRightMoveAsInQtsTextWidgets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<Keystrokes>("keys");
+
+    const Keystroke left = key(Qt::Key_Left);
+    const Keystroke right = key(Qt::Key_Right);
+    const Keystroke shiftLeft = key(Qt::Key_Left, Qt::ShiftModifier);
+    const Keystroke shiftRight = key(Qt::Key_Right, Qt::ShiftModifier);
+    QTest::newRow("Hebrew: Left") << hebrew << qsizetype(2) << Keystrokes{left};
+    QTest::newRow("Hebrew: Right") << hebrew << qsizetype(2) << Keystrokes{right};
+    QTest::newRow("Hebrew: Left at the end") << hebrew << hebrew.size() << Keystrokes{left};
+    QTest::newRow("Hebrew: Right at the start") << hebrew << qsizetype(0) << Keystrokes{right};
+    QTest::newRow("Hebrew: Shift+Left twice") << hebrew << qsizetype(2) << Keystrokes{shiftLeft, shiftLeft};
+    QTest::newRow("Hebrew: Left over a selection") << hebrew << qsizetype(2) << Keystrokes{shiftRight, left};
+    QTest::newRow("Hebrew: Right over a selection") << hebrew << qsizetype(2) << Keystrokes{shiftLeft, right};
+    QTest::newRow("Latin after a Hebrew paragraph") << hebrew + u"\nabc"_s << hebrew.size() + 2 << Keystrokes{left};
+    QTest::newRow("Latin: Left") << u"abc"_s << qsizetype(2) << Keystrokes{left};
+    QTest::newRow("Hebrew after Latin: Left") << u"ab שלום"_s << qsizetype(4) << Keystrokes{left};
+}
+
+// The caret and the selection end where they end in a QPlainTextEdit with the
+// same text and keys.
+void TestMemo::leftAndRightMoveAsInQtsTextWidgets()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, caret);
+    QFETCH(Keystrokes, keys);
+
+    QPlainTextEdit reference(form.get());
+    reference.setFont(memo->font());
+    reference.setGeometry(memo->geometry());
+    reference.setPlainText(text);
+    reference.show();
+    QTextCursor cursor = reference.textCursor();
+    cursor.setPosition(int(caret));
+    reference.setTextCursor(cursor);
+
+    memo->setPlainText(text);
+    focusMemo();
+    memo->setCursorPosition(caret);
+    press(memo, keys);
+    press(&reference, keys);
+    const QTextCursor expected = reference.textCursor();
+    QCOMPARE(memo->cursorPosition(), qsizetype(expected.position()));
+    QCOMPARE(memo->selectionStart(), qsizetype(expected.selectionStart()));
+    QCOMPARE(memo->selectionEnd(), qsizetype(expected.selectionEnd()));
 }
 
 QTEST_MAIN(TestMemo)

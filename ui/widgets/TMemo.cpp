@@ -256,10 +256,16 @@ void TMemo::setFirstVisiblePosition(qsizetype position)
     setTopLine(wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size())));
 }
 
+// The caret as drawCaret paints it, and as the blink repaints it: one row
+// high. Past either edge (after spaces that hang there) it stays at the
+// edge, as in Qt's text widgets.
 QRect TMemo::cursorRect() const
 {
     const qsizetype index = wrapped().lineAt(m_caret);
-    return QRect(clampedToInt(xOf(m_caret)), clampedToInt(lineTop(index)), 1, m_lineHeight);
+    const int width = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    const QRectF area = textArea();
+    const qreal x = std::clamp(xOf(m_caret), area.left(), std::max(area.left(), area.right() - width));
+    return QRect(clampedToInt(x), clampedToInt(lineTop(index)), width, m_lineHeight);
 }
 
 QRect TMemo::characterRect(qsizetype position) const
@@ -267,9 +273,11 @@ QRect TMemo::characterRect(qsizetype position) const
     if (position < 0 || position >= m_text.size() || !isPositionVisible(position))
         return QRect();
     const qsizetype index = wrapped().lineAt(position);
-    const qreal left = xOf(position);
-    const qreal right = position + 1 < wrapped().line(index).end ? xOf(nextCursorPosition(position)) : left;
-    return QRectF(left, lineTop(index), std::max<qreal>(right - left, 1), m_lineHeight).toAlignedRect();
+    const qreal before = xOf(position);
+    const qreal after = position + 1 < wrapped().line(index).end ? xOf(nextCursorPosition(position)) : before;
+    // Right to left, the character lies left of its position.
+    return QRectF(std::min(before, after), lineTop(index), std::max<qreal>(std::abs(after - before), 1), m_lineHeight)
+        .toAlignedRect();
 }
 
 qsizetype TMemo::positionAt(const QPoint &point) const
@@ -422,14 +430,7 @@ void TMemo::drawCaret(QPainter &painter) const
     if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible)
         || !isPositionVisible(m_caret))
         return;
-    const qsizetype index = wrapped().lineAt(m_caret);
-    const QTextLayout &layout = shaped(index);
-    int position = int(m_caret - wrapped().line(index).start);
-    if (preeditOn(index))
-        position += m_preeditCursor;
-    const qreal y = lineTop(index) + m_ascent - layout.lineAt(0).ascent();
-    layout.drawCursor(&painter, QPointF(textArea().left(), y), position,
-                      style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    painter.fillRect(cursorRect(), painter.pen().brush());
 }
 
 void TMemo::resizeEvent(QResizeEvent *event)
@@ -472,6 +473,15 @@ MemoLayout &TMemo::wrapped() const
     const qreal width = std::max<qreal>(textArea().width(), 1);
     if (width != m_layout.width()) {
         m_layout.setWidth(width);
+        m_shaped.clear();
+    }
+    // The preedit takes room in the caret's line, so its line is broken
+    // with it.
+    const qsizetype preeditAt = m_preedit.isEmpty() ? -1 : m_caret;
+    if (preeditAt != m_preeditAt || m_preedit != m_layoutPreedit) {
+        m_preeditAt = preeditAt;
+        m_layoutPreedit = m_preedit;
+        m_layout.setPreedit(preeditAt, m_preedit);
         m_shaped.clear();
     }
     return m_layout;
@@ -520,7 +530,10 @@ const QTextLayout &TMemo::shaped(qsizetype index) const
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(MemoLayout::tabStopDistance);
-    option.setTextDirection(Qt::LeftToRight);
+    // A right-to-left paragraph starts at the right edge.
+    const Qt::LayoutDirection direction = wrapped().direction(index);
+    option.setTextDirection(direction);
+    option.setAlignment((direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (preeditOn(index)) {
@@ -687,11 +700,18 @@ bool TMemo::handleNavigation(QKeyEvent *event)
         return true;
     }
     std::optional<Selecting> selecting;
-    if ((selecting = matching(Key::MoveToNextChar, Key::SelectNextChar))) {
+    // In a right-to-left paragraph Right goes back in the text and Left on,
+    // as in Qt's text widgets.
+    const bool rightToLeft = wrapped().direction(wrapped().lineAt(m_caret)) == Qt::RightToLeft;
+    const Key::StandardKey forward[] = {Key::MoveToNextChar, Key::SelectNextChar};
+    const Key::StandardKey back[] = {Key::MoveToPreviousChar, Key::SelectPreviousChar};
+    const Key::StandardKey *on = rightToLeft ? back : forward;
+    const Key::StandardKey *onBack = rightToLeft ? forward : back;
+    if ((selecting = matching(on[0], on[1]))) {
         // Right over a selection goes to its end, as in Qt's text widgets.
         const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
         moveCaret(collapse ? selectionEnd() : nextCursorPosition(m_caret), *selecting);
-    } else if ((selecting = matching(Key::MoveToPreviousChar, Key::SelectPreviousChar))) {
+    } else if ((selecting = matching(onBack[0], onBack[1]))) {
         const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
         moveCaret(collapse ? selectionStart() : previousCursorPosition(m_caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextWord, Key::SelectNextWord))) {
@@ -1069,7 +1089,7 @@ void TMemo::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretShown = !m_caretShown;
-        update(cursorRect().adjusted(-1, 0, 1, 0));
+        update(cursorRect());
     } else if (event->timerId() == m_autoScrollTimer.timerId()) {
         autoScroll();
     } else {
