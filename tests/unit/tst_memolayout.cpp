@@ -1,6 +1,7 @@
 #include "text/MemoLayout.h"
 
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -91,6 +92,8 @@ private slots:
     void paragraphDirection();
     void preeditTakesRoom_data();
     void preeditTakesRoom();
+    void linesTileAnyText_data();
+    void linesTileAnyText();
 
 private:
     // Every line fits unless it holds one grapheme, and no line starts inside
@@ -267,6 +270,76 @@ void TestMemoLayout::preeditTakesRoom()
     QCOMPARE(lineStarts(layout), starts);
     layout.setPreedit(-1, QString());
     QCOMPARE(lineStarts(layout), Starts{0});
+}
+
+void TestMemoLayout::linesTileAnyText_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("alphabet");
+    QTest::addColumn<quint32>("seed");
+
+    // Pieces that hold on to their neighbours, break lines or have no width.
+    const QString mixed = u"请，。 \t\n林aé\u0301\u200d\u200b\u2028مرשל👍🏽🇨\ufffd\u0300"_s;
+    for (const QString &family : {memoFace, latinFace}) {
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            QTest::addRow("mixed scripts, %s, seed %u", qPrintable(family), seed) << family << mixed << seed;
+            QTest::addRow("marks only, %s, seed %u", qPrintable(family), seed)
+                << family << u"\u0301\u0300\u200b"_s << seed;
+        }
+    }
+}
+
+// Whatever the text, width and preedit, breaking ends: the lines follow each
+// other without gaps, each at most as long as a line may be, and a text laid
+// out in one go has the lines of a text laid out after an edit.
+void TestMemoLayout::linesTileAnyText()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, alphabet);
+    QFETCH(quint32, seed);
+
+    QRandomGenerator random(seed);
+    QString text;
+    for (int i = 0; i < 3000; ++i) {
+        const QChar c = alphabet.at(random.bounded(int(alphabet.size())));
+        // Surrogate halves come in pairs, as typed.
+        if (c.isHighSurrogate() || c.isLowSurrogate())
+            continue;
+        text += c;
+    }
+    text += u"👍🏽🇨🇳"_s.repeated(30);
+    const QFont font = fontOf(family);
+    for (const qreal width : {1.0, 20.0, 5.5 * pixelSize, 300.0}) {
+        MemoLayout layout(text);
+        layout.setFont(font);
+        layout.setWidth(width);
+        const qsizetype preeditAt = random.bounded(int(text.size()));
+        layout.setPreedit(preeditAt, u"pinyin"_s);
+        qsizetype expectedStart = 0;
+        qsizetype index = 0;
+        for (; layout.hasLine(index); ++index) {
+            const MemoLayout::Line line = layout.line(index);
+            QCOMPARE(line.start, expectedStart);
+            QVERIFY(line.end >= line.start && line.next >= line.end);
+            QVERIFY(line.next > line.start || line.next == text.size());
+            QVERIFY(line.end - line.start <= MemoLayout::maxLineLength);
+            expectedStart = line.next;
+        }
+        QCOMPARE(expectedStart, text.size());
+        QCOMPARE(layout.lineCount(), index);
+
+        QString edited = text;
+        MemoLayout again(edited);
+        again.setFont(font);
+        again.setWidth(width);
+        again.setPreedit(preeditAt, u"pinyin"_s);
+        again.lineCount();
+        edited.insert(preeditAt / 2, u"林 "_s);
+        again.textChanged(preeditAt / 2);
+        edited.remove(preeditAt / 2, 2);
+        again.textChanged(preeditAt / 2);
+        QCOMPARE(lineStarts(again), lineStarts(layout));
+    }
 }
 
 QTEST_MAIN(TestMemoLayout)

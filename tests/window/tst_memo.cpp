@@ -786,7 +786,7 @@ void TestMemo::advancesAgreeWithQtsLayout_data()
         if (!hanFace.supportsCharacter(c))
             lacking += c;
     }
-    QTest::newRow("ideographs the main face lacks") << ideographs.left(200) + lacking << 400;
+    QTest::newRow("ideographs the main face lacks") << ideographs.left(200) + lacking << 300;
     QTest::newRow("Latin letters, digits and punctuation")
         << u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?()[]{}'\"-+=/*&%$#@~"_s << 200;
     QTest::newRow("full-width forms and CJK punctuation")
