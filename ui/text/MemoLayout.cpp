@@ -65,17 +65,18 @@ void MemoLayout::setWidth(qreal width)
     forgetLines();
 }
 
-void MemoLayout::setPreedit(qsizetype position, const QString &text)
+bool MemoLayout::setPreedit(qsizetype position, const QString &text)
 {
     if (text.isEmpty())
         position = -1;
     if (position == m_preeditAt && text == m_preedit)
-        return;
+        return false;
     const qsizetype changed = m_preeditAt < 0 ? position : position < 0 ? m_preeditAt : std::min(position, m_preeditAt);
     m_preeditAt = position;
     m_preedit = text;
     m_preeditWidth = text.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text);
     textChanged(std::clamp<qsizetype>(changed, 0, m_text.size()));
+    return true;
 }
 
 void MemoLayout::forgetLines()

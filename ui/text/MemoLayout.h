@@ -49,8 +49,9 @@ public:
 
     // The text has changed from position on; what comes before is as it was.
     void textChanged(qsizetype position);
-    // The preedit stands at position (ignored while text is empty).
-    void setPreedit(qsizetype position, const QString &text);
+    // The preedit stands at position (none while text is empty); whether
+    // that changes anything.
+    bool setPreedit(qsizetype position, const QString &text);
 
     // The index of the line that holds position; where one line ends and
     // the next one starts, the next one.

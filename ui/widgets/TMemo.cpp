@@ -477,13 +477,8 @@ MemoLayout &TMemo::wrapped() const
     }
     // The preedit takes room in the caret's line, so its line is broken
     // with it.
-    const qsizetype preeditAt = m_preedit.isEmpty() ? -1 : m_caret;
-    if (preeditAt != m_preeditAt || m_preedit != m_layoutPreedit) {
-        m_preeditAt = preeditAt;
-        m_layoutPreedit = m_preedit;
-        m_layout.setPreedit(preeditAt, m_preedit);
+    if (m_layout.setPreedit(m_caret, m_preedit))
         m_shaped.clear();
-    }
     return m_layout;
 }
 
@@ -700,18 +695,17 @@ bool TMemo::handleNavigation(QKeyEvent *event)
         return true;
     }
     std::optional<Selecting> selecting;
-    // In a right-to-left paragraph Right goes back in the text and Left on,
+    std::optional<Selecting> onward = matching(Key::MoveToNextChar, Key::SelectNextChar);
+    std::optional<Selecting> back = matching(Key::MoveToPreviousChar, Key::SelectPreviousChar);
+    // In a right-to-left paragraph Left goes on in the text and Right back,
     // as in Qt's text widgets.
-    const bool rightToLeft = wrapped().direction(wrapped().lineAt(m_caret)) == Qt::RightToLeft;
-    const Key::StandardKey forward[] = {Key::MoveToNextChar, Key::SelectNextChar};
-    const Key::StandardKey back[] = {Key::MoveToPreviousChar, Key::SelectPreviousChar};
-    const Key::StandardKey *on = rightToLeft ? back : forward;
-    const Key::StandardKey *onBack = rightToLeft ? forward : back;
-    if ((selecting = matching(on[0], on[1]))) {
+    if ((onward || back) && wrapped().direction(wrapped().lineAt(m_caret)) == Qt::RightToLeft)
+        std::swap(onward, back);
+    if ((selecting = onward)) {
         // Right over a selection goes to its end, as in Qt's text widgets.
         const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
         moveCaret(collapse ? selectionEnd() : nextCursorPosition(m_caret), *selecting);
-    } else if ((selecting = matching(onBack[0], onBack[1]))) {
+    } else if ((selecting = back)) {
         const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
         moveCaret(collapse ? selectionStart() : previousCursorPosition(m_caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextWord, Key::SelectNextWord))) {

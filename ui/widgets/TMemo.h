@@ -198,8 +198,6 @@ private:
     int m_preeditCursor = 0;
     bool m_preeditCursorVisible = true;
     QList<QTextLayout::FormatRange> m_preeditFormats; // within the preedit text
-    mutable qsizetype m_preeditAt = -1; // the preedit the layout knows of
-    mutable QString m_layoutPreedit;
     std::vector<Edit> m_undo;
     std::vector<Edit> m_redo;
     bool m_tabChangesFocus = false;
