@@ -24,11 +24,13 @@ bool usesLatinFace(QChar::Script script)
     return script == QChar::Script_Latin || script == QChar::Script_Common;
 }
 
-// Each script may get a font engine of its own for the same face.
+// Each script may get a font engine of its own for the same face, each with
+// the weight asked for; Qt makes a face bolder from demibold on.
 bool sameFace(const QRawFont &a, const QRawFont &b)
 {
+    const auto emboldened = [](const QRawFont &raw) { return raw.weight() >= QFont::DemiBold; };
     return a.isValid() && b.isValid() && a.familyName() == b.familyName() && a.styleName() == b.styleName()
-        && a.pixelSize() == b.pixelSize() && a.weight() == b.weight() && a.style() == b.style();
+        && a.pixelSize() == b.pixelSize() && emboldened(a) == emboldened(b) && a.style() == b.style();
 }
 
 QString stringOf(char32_t c)

@@ -83,7 +83,7 @@ void MemoLayout::forgetLines()
 {
     m_starts.assign(1, 0);
     m_complete = false;
-    m_directionParagraph = -1;
+    m_directionLines = {-1, -1};
 }
 
 // A line's end depends on the text up to the character that did not fit,
@@ -95,7 +95,7 @@ void MemoLayout::textChanged(qsizetype position)
     const qsizetype holding = qsizetype(after - m_starts.begin()) - 1;
     m_starts.resize(size_t(std::max<qsizetype>(holding - 3, 0) + 1));
     m_complete = false;
-    m_directionParagraph = -1;
+    m_directionLines = {-1, -1};
 }
 
 qsizetype MemoLayout::lineAt(qsizetype position)
@@ -132,18 +132,32 @@ qsizetype MemoLayout::lineCount()
     return qsizetype(m_starts.size());
 }
 
+bool MemoLayout::startsParagraph(qsizetype index) const
+{
+    return index == 0 || m_text.at(m_starts[size_t(index)] - 1) == u'\n';
+}
+
+// The lines of the last paragraph asked for are remembered: looking for its
+// start again for each line drawn reads every line start of a paragraph of
+// millions of characters; at the end of a full memo a preedit or an undo
+// took 5-12 ms to paint that way, 2 ms so.
 Qt::LayoutDirection MemoLayout::direction(qsizetype index)
 {
     qsizetype first = index;
-    while (first > 0 && m_text.at(m_starts[size_t(first)] - 1) != u'\n')
-        --first;
-    const qsizetype paragraph = m_starts[size_t(first)];
-    if (paragraph == m_directionParagraph)
+    const bool known = m_directionLines.first >= 0 && index >= m_directionLines.first;
+    if (known && index <= m_directionLines.second)
         return m_paragraphDirection;
-    m_directionParagraph = paragraph;
+    const qsizetype stop = known ? m_directionLines.second : 0;
+    while (first > stop && !startsParagraph(first))
+        --first;
+    if (known && first == stop) {
+        m_directionLines.second = index;
+        return m_paragraphDirection;
+    }
+    m_directionLines = {first, index};
     m_paragraphDirection = Qt::LeftToRight;
     const qsizetype size = m_text.size();
-    for (qsizetype i = paragraph; i < size && m_text.at(i) != u'\n'; ++i) {
+    for (qsizetype i = m_starts[size_t(first)]; i < size && m_text.at(i) != u'\n'; ++i) {
         char32_t c = m_text.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < size && m_text.at(i + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), m_text.at(++i).unicode());

@@ -74,6 +74,7 @@ private:
     Line shapedLine(qsizetype start);
     qsizetype breakBefore(qsizetype start, qsizetype overflow, qsizetype afterSpaces) const;
     bool mayBreakAfterSpaces(qsizetype position) const;
+    bool startsParagraph(qsizetype index) const;
     void measureNextLine();
     void forgetLines();
 
@@ -87,7 +88,8 @@ private:
     QString m_preedit;
     qreal m_preeditWidth = 0;
     bool m_preeditOnNextLine = false; // the line just broken ends the text, before the preedit
-    // The last paragraph whose direction was asked for.
-    qsizetype m_directionParagraph = -1;
+    // The first and the last line asked for of the paragraph whose direction
+    // was asked for last.
+    std::pair<qsizetype, qsizetype> m_directionLines{-1, -1};
     Qt::LayoutDirection m_paragraphDirection = Qt::LeftToRight;
 };
