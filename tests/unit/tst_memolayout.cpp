@@ -223,6 +223,10 @@ void TestMemoLayout::paragraphDirection_data()
     QTest::newRow("Chinese") << u"请请 请在"_s << qsizetype(3) << Qt::LeftToRight;
     QTest::newRow("no strong character") << u"123 !?"_s << qsizetype(0) << Qt::LeftToRight;
     QTest::newRow("the second paragraph") << u"abc\nשלום"_s << qsizetype(5) << Qt::RightToLeft;
+    QTest::newRow("a paragraph after a long one")
+        << u"שלום "_s.repeated(30) + u"\nabc"_s << qsizetype(152) << Qt::LeftToRight;
+    QTest::newRow("a long paragraph after a short one")
+        << u"abc\n"_s + u"שלום "_s.repeated(30) << qsizetype(140) << Qt::RightToLeft;
     QTest::newRow("a later line of a paragraph")
         << u"שלום "_s.repeated(30) << qsizetype(100) << Qt::RightToLeft;
 }
@@ -237,6 +241,14 @@ void TestMemoLayout::paragraphDirection()
     layout.setFont(fontOf(memoFace));
     layout.setWidth(5.5 * pixelSize);
     QCOMPARE(layout.direction(layout.lineAt(position)), direction);
+    // Asked line by line, as lines are drawn, then from the end back.
+    const qsizetype lines = layout.lineCount();
+    QList<Qt::LayoutDirection> forward;
+    for (qsizetype index = 0; index < lines; ++index)
+        forward << layout.direction(index);
+    QCOMPARE(forward.at(layout.lineAt(position)), direction);
+    for (qsizetype index = lines - 1; index >= 0; --index)
+        QCOMPARE(layout.direction(index), forward.at(index));
 }
 
 void TestMemoLayout::preeditTakesRoom_data()
