@@ -22,9 +22,14 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// What a test does to a box.
+using BoxChange = std::function<void(TcxTextEdit *)>;
+Q_DECLARE_METATYPE(BoxChange)
 
 namespace {
 
@@ -728,18 +733,20 @@ void TestUname::keyboardFocusKeepsTheBox()
 
 void TestUname::longBoxShowsEveryChange_data()
 {
-    QTest::addColumn<int>("change");
+    QTest::addColumn<BoxChange>("change");
 
-    QTest::newRow("other text of the same length") << 0;
-    QTest::newRow("selection") << 1;
-    QTest::newRow("caret moved to the start") << 2;
-    QTest::newRow("disabled") << 3;
-    QTest::newRow("narrower") << 4;
+    QTest::newRow("other text of the same length")
+        << BoxChange([](TcxTextEdit *box) { box->setText(u"木"_s.repeated(300) + u"水"_s.repeated(300)); });
+    QTest::newRow("selection") << BoxChange([](TcxTextEdit *box) { box->setSelection(590, 10); });
+    QTest::newRow("caret moved to the start") << BoxChange([](TcxTextEdit *box) { box->setCursorPosition(0); });
+    QTest::newRow("disabled") << BoxChange([](TcxTextEdit *box) { box->setEnabled(false); });
+    QTest::newRow("narrower")
+        << BoxChange([](TcxTextEdit *box) { box->resize(box->width() - 10, box->height()); });
 }
 
 void TestUname::longBoxShowsEveryChange()
 {
-    QFETCH(int, change);
+    QFETCH(BoxChange, change);
 
     // A long box without the focus shows a kept copy of itself; no change
     // may leave that copy on screen.
@@ -751,13 +758,7 @@ void TestUname::longBoxShowsEveryChange()
     box->repaint();
     const QImage before = box->grab().toImage();
 
-    switch (change) {
-    case 0: box->setText(u"木"_s.repeated(300) + u"水"_s.repeated(300)); break;
-    case 1: box->setSelection(590, 10); break;
-    case 2: box->setCursorPosition(0); break;
-    case 3: box->setEnabled(false); break;
-    case 4: box->resize(box->width() - 10, box->height()); break;
-    }
+    change(box);
     box->repaint();
     const QImage after = box->grab().toImage();
     QVERIFY(after != before);
