@@ -318,7 +318,8 @@ void TestUname::everyTextHasGlyphs()
         QVERIFY2(faces.contains(info.family()), qPrintable(u"%1: %2"_s.arg(QString::fromLatin1(c.name), info.family())));
         QString text = c.text;
         for (const QGlyphRun &run : glyphRuns(text.replace(u'\n', u' '), widget->font())) {
-            QCOMPARE(run.rawFont().familyName(), info.family());
+            // Qt matches family names in any case, and keeps a substitute's in lower case.
+            QCOMPARE(run.rawFont().familyName().toCaseFolded(), info.family().toCaseFolded());
             QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(QString::fromLatin1(c.name)));
         }
     }
@@ -472,9 +473,9 @@ void TestUname::boldTextsDrawBold()
 
     const auto *memo = qobject_cast<TMemo *>(widget);
     QString text = memo ? memo->toPlainText().left(40) : qobject_cast<TdxButton *>(widget)->text();
-    const QString face = QFontInfo(regular).family();
+    const QString face = QFontInfo(regular).family().toCaseFolded();
     for (const QGlyphRun &run : glyphRuns(text.replace(u'\n', u' '), bold))
-        QCOMPARE(run.rawFont().familyName(), face);
+        QCOMPARE(run.rawFont().familyName().toCaseFolded(), face);
 
     // Away from the control's frame, whose lines are not as dark as text.
     const QRect inside = widget->rect().adjusted(2, 2, -2, -2);
