@@ -1,5 +1,6 @@
 # make run     installs what is missing, builds and starts Lumivex
 # make test    the same set-up, then builds and runs the whole test suite
+# make check   a quick round: the debug build and its tests only
 # make bench   builds in Release and runs the benchmarks
 # make fuzz    builds the fuzz target with clang and runs it for FUZZ_SECONDS (default 300)
 # make package builds in Release and makes the Debian package, checked by lintian
@@ -13,7 +14,7 @@ PACKAGE_DIR ?= build/package
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-asan fuzz bench package clean
+.PHONY: all deps configure build run check test test-asan fuzz bench package clean
 
 all: build
 
@@ -29,8 +30,10 @@ build: configure
 run: build
 	$(BUILD_DIR)/app/Lumivex
 
-test: build
+check: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test: check
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 

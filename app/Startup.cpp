@@ -2,7 +2,6 @@
 
 #include "text/BitmapStrikes.h"
 #include "platform/ApplicationTitle.h"
-#include "platform/FontConfig.h"
 
 #include <QApplication>
 #include <QFont>
@@ -14,14 +13,9 @@ void Startup::installFonts()
 {
     const QString songTi = u"宋体"_s;
     // Windows has the face itself; macOS has Songti SC; Debian's Ming faces
-    // come from fonts-arphic-uming and fonts-noto-cjk. Where fontconfig finds
-    // the fonts it resolves the name, as an alias; given Qt's own substitutes
-    // instead, Qt sorts all installed fonts once more for each script the
-    // window's text uses.
-    QStringList songFaces = {u"SimSun"_s, u"Songti SC"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s,
-                             u"Noto Sans CJK SC"_s};
-    if (!Platform::addFontFamilyAlias(songTi, songFaces))
-        QFont::insertSubstitutions(songTi, songFaces);
+    // come from fonts-arphic-uming and fonts-noto-cjk.
+    QFont::insertSubstitutions(songTi, {u"SimSun"_s, u"Songti SC"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s,
+                                        u"Noto Sans CJK SC"_s});
     QFont font(songTi);
     font.setPixelSize(13);
     preferBitmapStrikes(font);

@@ -1,12 +1,16 @@
 // The benchmarks that need a display, under an Xvfb of their own on a free
-// display (ended by its process id, with everything else started here):
+// display with openbox managing it, as every user's desktop has a window
+// manager (both ended by their process ids, with everything else started
+// here):
 //
 // - start-up: from the exec of a process to its window's first paint, for
-//   the program's own main() and for the least Qt Widgets window of the same
-//   size, alternating, with fontconfig's cache warm and then cold (an empty
-//   cache directory for each run); medians;
-// - idle: CPU use over ten seconds with the marquee running, and resident
-//   memory, against the same least window;
+//   the program's own main(), the least Qt Widgets window of the same size,
+//   and that window showing one line of 13-pixel 宋体 (the least a program
+//   that shows Chinese text can do), in turn, with fontconfig's cache warm
+//   and then cold (an empty cache directory for each run); medians;
+// - idle: CPU use over ten seconds with the marquee running, and private
+//   memory (the pages no other process shares), against both yardsticks,
+//   each program alone on the display, three runs each; medians;
 // - bench_memo's cases: the worst and the typical result in the memo, and
 //   what the idle window repaints.
 //
@@ -47,10 +51,11 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int warmUpRuns = 2;
-constexpr int warmRuns = 11;
+constexpr int warmRuns = 21;
 constexpr int coldRuns = 5;
 constexpr auto idleSettle = 2s;
 constexpr auto idleSpan = 10s;
+constexpr int idleRuns = 3;
 constexpr int firstPaintTimeoutMs = 60000;
 
 qint64 monotonicNs()
@@ -72,9 +77,13 @@ using Environment = std::vector<std::string>;
 class Child
 {
 public:
-    // stdoutPipe: read its standard output; displayFd: give it the write
-    // end of a pipe as descriptor 3 (Xvfb -displayfd 3).
-    Child(const std::vector<std::string> &arguments, const Environment &extra, bool stdoutPipe, bool displayFd = false)
+    enum Output {
+        ReadOutput, // its standard output comes to readLine()
+        DisplayFd,  // readLine() reads its descriptor 3 (Xvfb -displayfd 3); its output is dropped
+        Quiet,      // its output is dropped
+    };
+
+    Child(const std::vector<std::string> &arguments, const Environment &extra, Output output)
     {
         Environment environment;
         for (char **entry = environ; *entry; ++entry) {
@@ -89,14 +98,15 @@ public:
         environment.insert(environment.end(), extra.begin(), extra.end());
 
         int pipeFds[2] = {-1, -1};
-        if ((stdoutPipe || displayFd) && pipe2(pipeFds, O_CLOEXEC) != 0)
+        if (output != Quiet && pipe2(pipeFds, O_CLOEXEC) != 0)
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        if (stdoutPipe)
+        if (output == ReadOutput) {
             posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        if (displayFd) {
-            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+        } else {
+            if (output == DisplayFd)
+                posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         }
@@ -207,7 +217,7 @@ std::optional<double> startupOnce(const std::string &program, Environment enviro
 {
     environment.push_back("FIRST_PAINT_PROBE=quit");
     const qint64 started = monotonicNs();
-    Child child({program}, environment, true);
+    Child child({program}, environment, Child::ReadOutput);
     const std::optional<qint64> painted = firstPaint(child);
     child.wait(10000);
     if (!painted)
@@ -235,35 +245,47 @@ Environment coldFontCache(const QTemporaryDir &root, int run)
             "XDG_CACHE_HOME=" + (dir + u"/xdg"_s).toStdString()};
 }
 
+// The programs timed at start-up, in the order of the table.
+enum Program { LumivexProgram, BareWindow, TextWindow, programCount };
+const std::string programs[programCount] = {BENCH_STARTUP_LUMIVEX, BENCH_BARE_WINDOW, BENCH_TEXT_WINDOW};
+
 struct Startup
 {
-    double lumivex = 0;
-    double bare = 0;
+    double median[programCount] = {};
     bool ok = false;
 };
 
-Startup startup(const std::string &lumivex, const std::string &bare, const QTemporaryDir *cold, int runs)
+Startup startup(const QTemporaryDir *cold, int runs)
 {
-    std::vector<double> lumivexTimes;
-    std::vector<double> bareTimes;
+    std::vector<double> times[programCount];
     if (!cold) {
         for (int run = 0; run < warmUpRuns; ++run) {
-            startupOnce(lumivex, {});
-            startupOnce(bare, {});
+            for (const std::string &program : programs)
+                startupOnce(program, {});
         }
     }
     for (int run = 0; run < runs; ++run) {
-        // The order alternates, so that neither program always goes first.
-        for (int which = 0; which < 2; ++which) {
-            const bool lumivexNow = (which == 0) == (run % 2 == 0);
-            const Environment environment = cold ? coldFontCache(*cold, 2 * run + which) : Environment();
-            const std::optional<double> time = startupOnce(lumivexNow ? lumivex : bare, environment);
+        // Each run starts with the next program, so that none always goes first.
+        for (int step = 0; step < programCount; ++step) {
+            const int which = (run + step) % programCount;
+            const Environment environment =
+                cold ? coldFontCache(*cold, programCount * run + step) : Environment();
+            const std::optional<double> time = startupOnce(programs[which], environment);
             if (!time)
                 return {};
-            (lumivexNow ? lumivexTimes : bareTimes).push_back(*time);
+            times[which].push_back(*time);
         }
     }
-    return {median(lumivexTimes), median(bareTimes), true};
+    Startup result;
+    for (int which = 0; which < programCount; ++which)
+        result.median[which] = median(times[which]);
+    result.ok = true;
+    return result;
+}
+
+double ratio(double value, double yardstick)
+{
+    return yardstick > 0 ? value / yardstick : 0;
 }
 
 
@@ -283,32 +305,67 @@ qint64 cpuNs(pid_t pid)
 struct Idle
 {
     double cpuPercent = 0;
-    qint64 rss = 0;
+    qint64 privateMemory = 0; // KiB
+    qint64 rss = 0;           // KiB
 };
 
-bool idle(const std::string &lumivex, const std::string &bare, Idle *lumivexIdle, Idle *bareIdle)
+// A program alone on the display, at rest after its first paint. Alone, so
+// that the program and its yardsticks share no library pages with each other:
+// a page that two processes map counts as private to neither.
+std::optional<Idle> idle(const std::string &program)
 {
-    Child lumivexChild({lumivex}, {}, true);
-    Child bareChild({bare}, {}, true);
-    if (!firstPaint(lumivexChild) || !firstPaint(bareChild))
-        return false;
+    Child child({program}, {}, Child::ReadOutput);
+    if (!firstPaint(child))
+        return std::nullopt;
     std::this_thread::sleep_for(idleSettle);
-    const qint64 lumivexBefore = cpuNs(lumivexChild.pid());
-    const qint64 bareBefore = cpuNs(bareChild.pid());
+    const qint64 before = cpuNs(child.pid());
     const qint64 started = monotonicNs();
     std::this_thread::sleep_for(idleSpan);
     const double span = double(monotonicNs() - started);
-    lumivexIdle->cpuPercent = 100.0 * double(cpuNs(lumivexChild.pid()) - lumivexBefore) / span;
-    bareIdle->cpuPercent = 100.0 * double(cpuNs(bareChild.pid()) - bareBefore) / span;
-    lumivexIdle->rss = residentKiB(QString::number(lumivexChild.pid()));
-    bareIdle->rss = residentKiB(QString::number(bareChild.pid()));
-    return lumivexIdle->rss > 0 && bareIdle->rss > 0;
+    Idle figures;
+    figures.cpuPercent = 100.0 * double(cpuNs(child.pid()) - before) / span;
+    const QString pid = QString::number(child.pid());
+    figures.privateMemory = privateKiB(pid);
+    figures.rss = residentKiB(pid);
+    if (figures.privateMemory <= 0)
+        return std::nullopt;
+    return figures;
+}
+
+// The medians of each program's figures at rest, over idleRuns runs that
+// alternate between them; clears *ok when a run fails. (Other programs on the
+// machine that map the same libraries make a run's private memory smaller:
+// medians damp that.)
+std::vector<Idle> idleMedians(const std::vector<std::string> &programs, bool *ok)
+{
+    std::vector<std::vector<Idle>> runs(programs.size());
+    for (int run = 0; run < idleRuns; ++run) {
+        for (size_t step = 0; step < programs.size(); ++step) {
+            const size_t which = (size_t(run) + step) % programs.size();
+            if (const std::optional<Idle> figures = idle(programs[which]))
+                runs[which].push_back(*figures);
+            else
+                *ok = false;
+        }
+    }
+    std::vector<Idle> medians;
+    for (const std::vector<Idle> &mine : runs) {
+        const auto medianOf = [&mine](auto field) {
+            std::vector<double> values;
+            for (const Idle &figures : mine)
+                values.push_back(double(figures.*field));
+            return median(values);
+        };
+        medians.push_back({medianOf(&Idle::cpuPercent), qint64(medianOf(&Idle::privateMemory)),
+                           qint64(medianOf(&Idle::rss))});
+    }
+    return medians;
 }
 
 // Runs one of bench_memo's cases and passes its output on.
 bool memoCase(const std::vector<std::string> &arguments)
 {
-    Child child(arguments, {}, true);
+    Child child(arguments, {}, Child::ReadOutput);
     while (const std::optional<std::string> line = child.readLine(600000))
         std::printf("%s\n", line->c_str());
     std::fflush(stdout);
@@ -325,7 +382,7 @@ int main()
         return 1;
     }
 
-    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, false, true);
+    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, Child::DisplayFd);
     const std::optional<std::string> display = xvfb.readLine(30000);
     if (!display || display->empty()) {
         std::fprintf(stderr, "bench_window: Xvfb did not start\n");
@@ -339,33 +396,67 @@ int main()
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-    std::printf("Xvfb on display :%s; %u cores\n", display->c_str(), std::thread::hardware_concurrency());
+
+    // openbox with its packaged configuration only and no session; it runs
+    // the command given once it manages the display.
+    const QString wmHome = temporary.filePath(u"wm"_s);
+    const QString wmReady = temporary.filePath(u"wm-ready"_s);
+    Child windowManager({"openbox", "--sm-disable", "--startup", "touch " + wmReady.toStdString()},
+                        {"HOME=" + wmHome.toStdString(), "XDG_CONFIG_HOME=" + wmHome.toStdString() + "/config",
+                         "XDG_CACHE_HOME=" + wmHome.toStdString() + "/cache",
+                         "XDG_DATA_HOME=" + wmHome.toStdString() + "/data"},
+                        Child::Quiet);
+    for (int tries = 0; !QFile::exists(wmReady); ++tries) {
+        if (tries == 3000) {
+            std::fprintf(stderr, "bench_window: openbox did not start\n");
+            return 1;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    std::printf("Xvfb on display :%s with openbox; %u cores\n", display->c_str(), std::thread::hardware_concurrency());
 
     bool ok = true;
-    const Startup warm = startup(BENCH_STARTUP_LUMIVEX, BENCH_BARE_WINDOW, nullptr, warmRuns);
-    const Startup cold = startup(BENCH_STARTUP_LUMIVEX, BENCH_BARE_WINDOW, &temporary, coldRuns);
+    const Startup warm = startup(nullptr, warmRuns);
+    const Startup cold = startup(&temporary, coldRuns);
     ok = ok && warm.ok && cold.ok;
-    std::printf("\nStart-up, exec → first paint (median of %d warm, %d cold runs)\n", warmRuns, coldRuns);
-    std::printf("%-24s %12s %12s\n", "", "warm ms", "cold ms");
-    std::printf("%-24s %12.1f %12.1f\n%-24s %12.1f %12.1f\n", "Lumivex", warm.lumivex, cold.lumivex, "bare Qt window",
-                warm.bare, cold.bare);
-    std::printf("figure startup-lumivex %.1f ms\nfigure startup-bare-qt %.1f ms\n", warm.lumivex, warm.bare);
-    std::printf("ratio startup-vs-bare-qt %.2f\n", warm.bare > 0 ? warm.lumivex / warm.bare : 0);
-    std::printf("figure startup-cold-lumivex %.1f ms\nfigure startup-cold-bare-qt %.1f ms\n", cold.lumivex, cold.bare);
-    std::printf("ratio startup-cold-vs-bare-qt %.2f\n", cold.bare > 0 ? cold.lumivex / cold.bare : 0);
+    std::printf("\nStart-up, exec → first paint (median of %d warm, %d cold runs each)\n", warmRuns, coldRuns);
+    std::printf("%-28s %12s %12s\n", "", "warm ms", "cold ms");
+    const char *const names[programCount] = {"Lumivex", "bare Qt window", "bare window with one line"};
+    for (int which = 0; which < programCount; ++which)
+        std::printf("%-28s %12.1f %12.1f\n", names[which], warm.median[which], cold.median[which]);
+    const char *const figureNames[programCount] = {"lumivex", "bare-qt", "text-window"};
+    for (int which = 0; which < programCount; ++which)
+        std::printf("figure startup-%s %.1f ms\n", figureNames[which], warm.median[which]);
+    std::printf("ratio startup-vs-text-window %.2f\n", ratio(warm.median[LumivexProgram], warm.median[TextWindow]));
+    std::printf("ratio startup-vs-bare-qt %.2f\n", ratio(warm.median[LumivexProgram], warm.median[BareWindow]));
+    for (int which = 0; which < programCount; ++which)
+        std::printf("figure startup-cold-%s %.1f ms\n", figureNames[which], cold.median[which]);
+    std::printf("ratio startup-cold-vs-text-window %.2f\n",
+                ratio(cold.median[LumivexProgram], cold.median[TextWindow]));
     std::fflush(stdout);
 
-    Idle lumivexIdle;
-    Idle bareIdle;
-    ok = idle(BENCH_STARTUP_LUMIVEX, BENCH_BARE_WINDOW, &lumivexIdle, &bareIdle) && ok;
-    std::printf("\nIdle after start-up, %lld s with the marquee running\n", qlonglong(idleSpan.count()));
-    std::printf("%-24s %12s %12s\n", "", "CPU %", "RSS KiB");
-    std::printf("%-24s %12.3f %12lld\n%-24s %12.3f %12lld\n", "Lumivex", lumivexIdle.cpuPercent,
-                qlonglong(lumivexIdle.rss), "bare Qt window", bareIdle.cpuPercent, qlonglong(bareIdle.rss));
-    std::printf("figure idle-cpu %.3f %%\n", lumivexIdle.cpuPercent);
-    std::printf("figure idle-rss-lumivex %lld KiB\nfigure idle-rss-bare-qt %lld KiB\n", qlonglong(lumivexIdle.rss),
-                qlonglong(bareIdle.rss));
-    std::printf("ratio idle-rss-vs-bare-qt %.2f\n", bareIdle.rss > 0 ? double(lumivexIdle.rss) / bareIdle.rss : 0);
+    const std::vector<Idle> idleFigures =
+        idleMedians({programs, programs + programCount}, &ok);
+    const Idle &lumivexFigures = idleFigures[LumivexProgram];
+    const Idle &bareFigures = idleFigures[BareWindow];
+    const Idle &textFigures = idleFigures[TextWindow];
+    std::printf("\nIdle after start-up, %lld s with the marquee running, each program alone "
+                "(medians of %d runs each, alternating)\n",
+                qlonglong(idleSpan.count()), idleRuns);
+    std::printf("%-28s %12s %12s %12s\n", "", "CPU %", "private KiB", "RSS KiB");
+    for (int which = 0; which < programCount; ++which)
+        std::printf("%-28s %12.3f %12lld %12lld\n", names[which], idleFigures[which].cpuPercent,
+                    qlonglong(idleFigures[which].privateMemory), qlonglong(idleFigures[which].rss));
+    std::printf("figure idle-cpu %.3f %%\n", lumivexFigures.cpuPercent);
+    std::printf("figure idle-private-lumivex %lld KiB\nfigure idle-private-bare-qt %lld KiB\n",
+                qlonglong(lumivexFigures.privateMemory), qlonglong(bareFigures.privateMemory));
+    std::printf("figure idle-private-text-window %lld KiB\n", qlonglong(textFigures.privateMemory));
+    std::printf("ratio idle-private-vs-bare-qt %.2f\n",
+                ratio(double(lumivexFigures.privateMemory), double(bareFigures.privateMemory)));
+    std::printf("ratio idle-private-vs-text-window %.2f\n",
+                ratio(double(lumivexFigures.privateMemory), double(textFigures.privateMemory)));
+    std::printf("figure idle-rss-lumivex %lld KiB\nfigure idle-rss-bare-qt %lld KiB\n",
+                qlonglong(lumivexFigures.rss), qlonglong(bareFigures.rss));
     std::fflush(stdout);
 
     for (const std::vector<std::string> &arguments :
@@ -377,6 +468,7 @@ int main()
                                                {BENCH_MEMO, "reference", "latin"}})
         ok = memoCase(arguments) && ok;
 
+    windowManager.stop();
     xvfb.stop();
     if (!ok)
         std::fprintf(stderr, "bench_window: some benchmarks did not finish\n");

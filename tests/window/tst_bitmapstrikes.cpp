@@ -119,12 +119,12 @@ void TestBitmapStrikes::fontsFollowTheirFace()
     QCOMPARE(font.hintingPreference(), bitmaps ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
 }
 
-// Run with QT_SCALE_FACTOR=2: 13 and 16 px become 26 and 32 device pixels,
-// for which the Ming face has no bitmaps.
+// Run with QT_SCALE_FACTOR=1.25 or 2: 13 and 16 px become 16.25 and 20, or
+// 26 and 32 device pixels, none of them a size the Ming face has bitmaps for.
 void TestBitmapStrikes::scaledScreensGetOutlines()
 {
-    if (qApp->devicePixelRatio() != 2)
-        QSKIP("needs a screen scaled by two");
+    if (qApp->devicePixelRatio() == 1)
+        QSKIP("needs a scaled screen");
     if (!QFontDatabase::hasFamily(u"AR PL UMing CN"_s))
         QSKIP("face not installed");
     for (const int pixelSize : {13, 16}) {

@@ -102,6 +102,14 @@ QString firstDifference(const QString &actual, const QString &expected)
 const QString hebrew = u"שלום עולם טוב"_s;
 
 // The columns of image, within area, that hold ink darker than half the base.
+// A rectangle in a widget's coordinates as the pixels of its grab(), which
+// holds devicePixelRatio() pixels per unit.
+QRect inGrab(const QRect &rect, const QImage &grab)
+{
+    const qreal ratio = grab.devicePixelRatio();
+    return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio).toAlignedRect();
+}
+
 std::pair<int, int> inkedColumns(const QImage &image, const QRect &area, QRgb base)
 {
     int first = -1;
@@ -902,13 +910,13 @@ void TestMemo::caretRepaintCoversTheCaret()
     memo->setPlainText(text);
     focusMemo();
     memo->setCursorPosition(caret);
-    const QRect blink = memo->cursorRect();
     const QImage withCaret = memo->grab().toImage();
+    const QRect blink = inGrab(memo->cursorRect(), withCaret);
     memo->clearFocus();
     const QImage without = memo->grab().toImage();
     QCOMPARE(withCaret.size(), without.size());
     int changed = 0;
-    const QRect area = memo->contentsRect();
+    const QRect area = inGrab(memo->contentsRect(), withCaret);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (withCaret.pixel(x, y) == without.pixel(x, y))
@@ -945,13 +953,14 @@ void TestMemo::paragraphStartsAtItsOwnSide()
 
     memo->setPlainText(text);
     const QImage image = memo->grab().toImage();
-    const QRect area = memo->contentsRect();
+    const QRect area = inGrab(memo->contentsRect(), image);
+    const int margin = qRound(12 * image.devicePixelRatio());
     const auto [first, last] = inkedColumns(image, area, memo->palette().color(QPalette::Base).rgb());
     QVERIFY(first >= 0);
     if (atTheRight)
-        QVERIFY2(first > area.center().x() && last > area.right() - 12, qPrintable(u"ink %1..%2"_s.arg(first).arg(last)));
+        QVERIFY2(first > area.center().x() && last > area.right() - margin, qPrintable(u"ink %1..%2"_s.arg(first).arg(last)));
     else
-        QVERIFY2(last < area.center().x() && first < area.left() + 12, qPrintable(u"ink %1..%2"_s.arg(first).arg(last)));
+        QVERIFY2(last < area.center().x() && first < area.left() + margin, qPrintable(u"ink %1..%2"_s.arg(first).arg(last)));
 }
 
 void TestMemo::leftAndRightMoveAsInQtsTextWidgets_data()

@@ -1,13 +1,6 @@
-#include "platform/FontConfig.h"
 #include "platform/X11.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontInfo>
-
 #include <QTest>
-
-using namespace Qt::StringLiterals;
 
 class TestPlatform : public QObject
 {
@@ -16,10 +9,6 @@ class TestPlatform : public QObject
 private slots:
     void x11ImageTransfer_data();
     void x11ImageTransfer();
-    // before anything uses Qt's font database, which reads fontconfig's
-    // list of faces once
-    void fontFamilyAlias_data();
-    void fontFamilyAlias();
 };
 
 void TestPlatform::x11ImageTransfer_data()
@@ -55,35 +44,6 @@ void TestPlatform::x11ImageTransfer()
     }
     QCOMPARE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"), userSet);
 }
-
-void TestPlatform::fontFamilyAlias_data()
-{
-    QTest::addColumn<QString>("alias");
-    QTest::addColumn<QStringList>("preferred");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("first installed face wins")
-        << u"Lumivex Test Song"_s << QStringList{u"No Such Face"_s, u"AR PL UMing CN"_s, u"DejaVu Sans"_s}
-        << u"AR PL UMing CN"_s;
-    QTest::newRow("markup in a name stays a name")
-        << u"Lumivex <b>&amp; \"Sans\"</b>"_s << QStringList{u"DejaVu Sans"_s} << u"DejaVu Sans"_s;
-}
-
-void TestPlatform::fontFamilyAlias()
-{
-    QFETCH(QString, alias);
-    QFETCH(QStringList, preferred);
-    QFETCH(QString, expected);
-#ifndef LUMIVEX_HAVE_FONTCONFIG
-    QVERIFY(!Platform::addFontFamilyAlias(alias, preferred));
-    QSKIP("fonts do not come from fontconfig here");
-#endif
-    if (!QFontDatabase::hasFamily(expected))
-        QSKIP("face not installed");
-    QVERIFY(Platform::addFontFamilyAlias(alias, preferred));
-    QCOMPARE(QFontInfo(QFont(alias)).family(), expected);
-}
-
 
 QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -15,14 +15,21 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// What a test does to a box.
+using BoxChange = std::function<void(TcxTextEdit *)>;
+Q_DECLARE_METATYPE(BoxChange)
 
 namespace {
 
@@ -45,7 +52,6 @@ QList<QGlyphRun> glyphRuns(const QString &text, const QFont &font)
     return layout.glyphRuns();
 }
 
-// The build's copy of the Ming face, cut down to the window's texts.
 const QStringList startupBoxes = {u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"_s,
                                   u"框"_s, u"输"_s, u"入"_s, u"字"_s};
 
@@ -124,6 +130,9 @@ private slots:
     void widening();
     void gradientEnds();
     void groupBoxFrame();
+    void groupBoxFrameIsTheStylesWithoutAnImage();
+    void boldTextsDrawBold_data();
+    void boldTextsDrawBold();
     void marqueeSteps();
     void marqueeRestartsAtTheRightEdge();
     void tabOrderAndFirstFocus();
@@ -291,8 +300,10 @@ void TestUname::fonts()
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), false);
+    // On a scaled screen the sizes are others in device pixels, all beyond the
+    // face's bitmaps, which stop at 16.
     if (QFontInfo(font).family() == u"AR PL UMing CN"_s)
-        QCOMPARE(font.styleStrategy() == QFont::NoAntialias, bitmaps);
+        QCOMPARE(font.styleStrategy() == QFont::NoAntialias, bitmaps && qApp->devicePixelRatio() == 1);
 }
 
 void TestUname::everyTextHasGlyphs()
@@ -307,7 +318,8 @@ void TestUname::everyTextHasGlyphs()
         QVERIFY2(faces.contains(info.family()), qPrintable(u"%1: %2"_s.arg(QString::fromLatin1(c.name), info.family())));
         QString text = c.text;
         for (const QGlyphRun &run : glyphRuns(text.replace(u'\n', u' '), widget->font())) {
-            QCOMPARE(run.rawFont().familyName(), info.family());
+            // Qt matches family names in any case, and keeps a substitute's in lower case.
+            QCOMPARE(run.rawFont().familyName().toCaseFolded(), info.family().toCaseFolded());
             QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(QString::fromLatin1(c.name)));
         }
     }
@@ -360,13 +372,127 @@ void TestUname::groupBoxFrame()
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
     const QImage image = group->grab().toImage();
+    // The middle of a one-pixel line, in device pixels at any scale.
+    const qreal ratio = image.devicePixelRatio();
+    const auto at = [&](int x, int y) { return image.pixel(int((x + 0.5) * ratio), int((y + 0.5) * ratio)); };
     // The left edge, away from the rounded corners: a mid-tone line with a
     // light one inside it.
     const int y = frame.center().y();
     const QRgb mid = group->palette().color(QPalette::Mid).rgb();
-    QCOMPARE(image.pixel(frame.left(), y), mid);
-    QCOMPARE(image.pixel(frame.left() + 1, y), group->palette().color(QPalette::Light).rgb());
-    QCOMPARE(image.pixel(frame.right(), y), mid);
+    QCOMPARE(at(frame.left(), y), mid);
+    QCOMPARE(at(frame.left() + 1, y), group->palette().color(QPalette::Light).rgb());
+    QCOMPARE(at(frame.right(), y), mid);
+}
+
+// A style that draws the frame with lines of its own draws it as it would
+// for any group box.
+void TestUname::groupBoxFrameIsTheStylesWithoutAnImage()
+{
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(u"windows"_s));
+    QVERIFY(windows);
+    auto *group = control<QGroupBox>(u"GroupBox1"_s);
+    group->setStyle(windows.get());
+    QGroupBox plain(group->title());
+    plain.setStyle(windows.get());
+    plain.setFont(group->font());
+    plain.setPalette(group->palette());
+    plain.resize(group->size());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    // The two lines of the left edge, below the title, where the banner
+    // leaves them uncovered.
+    const QImage mine = group->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage theirs = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(mine.size(), theirs.size());
+    const qreal ratio = mine.devicePixelRatio();
+    const QRect edge(0, qCeil(20 * ratio), qCeil(2 * ratio), qCeil(30 * ratio));
+    QCOMPARE(mine.copy(edge), theirs.copy(edge));
+}
+
+namespace {
+
+// The pixels of dark ink (text) in image, inside area (in the image's
+// device-independent pixels), and the rectangle they cover.
+struct Ink
+{
+    int pixels = 0;
+    QRect bounds;
+};
+
+// The device pixels that lie wholly inside area.
+QRect devicePixels(const QRect &area, qreal ratio)
+{
+    return QRect(QPoint(qCeil(area.left() * ratio), qCeil(area.top() * ratio)),
+                 QPoint(qFloor((area.right() + 1) * ratio) - 1, qFloor((area.bottom() + 1) * ratio) - 1));
+}
+
+Ink darkInk(const QImage &image, const QRect &area)
+{
+    const QRect device = devicePixels(area, image.devicePixelRatio());
+    Ink ink;
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        for (int x = device.left(); x <= device.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                ++ink.pixels;
+                ink.bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+void TestUname::boldTextsDrawBold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("startNaming");
+
+    QTest::newRow("start button") << u"dxButton3"_s << false;
+    QTest::newRow("memo after start naming") << u"na"_s << true;
+}
+
+// At every scale of the screen (the test runs at 1, 1.25, 1.5 and 2) the bold
+// texts draw visibly heavier than the same text in regular, from the face
+// the regular text has, and inside their control.
+void TestUname::boldTextsDrawBold()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, startNaming);
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (startNaming)
+        control<TdxButton>(u"dxButton3"_s)->click();
+    QWidget *widget = control(name);
+    const QFont bold = widget->font();
+    QVERIFY(bold.bold());
+    QFont regular = bold;
+    regular.setBold(false);
+
+    const auto *memo = qobject_cast<TMemo *>(widget);
+    QString text = memo ? memo->toPlainText().left(40) : qobject_cast<TdxButton *>(widget)->text();
+    const QString face = QFontInfo(regular).family().toCaseFolded();
+    for (const QGlyphRun &run : glyphRuns(text.replace(u'\n', u' '), bold))
+        QCOMPARE(run.rawFont().familyName().toCaseFolded(), face);
+
+    // Away from the control's frame, whose lines are not as dark as text.
+    const QRect inside = widget->rect().adjusted(2, 2, -2, -2);
+    const QImage boldImage = widget->grab().toImage();
+    const Ink boldInk = darkInk(boldImage, inside);
+    widget->setFont(regular);
+    const Ink regularInk = darkInk(widget->grab().toImage(), inside);
+    widget->setFont(bold);
+    QVERIFY(regularInk.pixels > 0);
+    QVERIFY2(boldInk.pixels >= 1.3 * regularInk.pixels,
+             qPrintable(u"%1 dark pixels in bold, %2 in regular"_s.arg(boldInk.pixels).arg(regularInk.pixels)));
+
+    // Nothing cut off: the ink keeps clear of the edges of the area looked at.
+    const QRect device = devicePixels(inside, boldImage.devicePixelRatio());
+    QVERIFY2(device.adjusted(1, 1, -1, -1).contains(boldInk.bounds),
+             qPrintable(u"ink %1,%2 %3×%4"_s.arg(boldInk.bounds.x()).arg(boldInk.bounds.y())
+                            .arg(boldInk.bounds.width()).arg(boldInk.bounds.height())));
 }
 
 void TestUname::marqueeSteps()
@@ -608,18 +734,20 @@ void TestUname::keyboardFocusKeepsTheBox()
 
 void TestUname::longBoxShowsEveryChange_data()
 {
-    QTest::addColumn<int>("change");
+    QTest::addColumn<BoxChange>("change");
 
-    QTest::newRow("other text of the same length") << 0;
-    QTest::newRow("selection") << 1;
-    QTest::newRow("caret moved to the start") << 2;
-    QTest::newRow("disabled") << 3;
-    QTest::newRow("narrower") << 4;
+    QTest::newRow("other text of the same length")
+        << BoxChange([](TcxTextEdit *box) { box->setText(u"木"_s.repeated(300) + u"水"_s.repeated(300)); });
+    QTest::newRow("selection") << BoxChange([](TcxTextEdit *box) { box->setSelection(590, 10); });
+    QTest::newRow("caret moved to the start") << BoxChange([](TcxTextEdit *box) { box->setCursorPosition(0); });
+    QTest::newRow("disabled") << BoxChange([](TcxTextEdit *box) { box->setEnabled(false); });
+    QTest::newRow("narrower")
+        << BoxChange([](TcxTextEdit *box) { box->resize(box->width() - 10, box->height()); });
 }
 
 void TestUname::longBoxShowsEveryChange()
 {
-    QFETCH(int, change);
+    QFETCH(BoxChange, change);
 
     // A long box without the focus shows a kept copy of itself; no change
     // may leave that copy on screen.
@@ -631,13 +759,7 @@ void TestUname::longBoxShowsEveryChange()
     box->repaint();
     const QImage before = box->grab().toImage();
 
-    switch (change) {
-    case 0: box->setText(u"木"_s.repeated(300) + u"水"_s.repeated(300)); break;
-    case 1: box->setSelection(590, 10); break;
-    case 2: box->setCursorPosition(0); break;
-    case 3: box->setEnabled(false); break;
-    case 4: box->resize(box->width() - 10, box->height()); break;
-    }
+    change(box);
     box->repaint();
     const QImage after = box->grab().toImage();
     QVERIFY(after != before);

@@ -46,10 +46,15 @@ void preferBitmapStrikes(QFont &font)
         probe.setStyleStrategy(QFont::NoAntialias);
         known = heightsByFamilies.insert(families, bitmapStrikeHeights(QRawFont::fromFont(probe).fontTable("EBLC")));
     }
-    // Drawn on a scaled screen the text is larger in device pixels, where the
-    // face may have no bitmaps; one-bit outlines would look ragged.
+    // On a scaled screen the text is drawn at another size in device pixels
+    // (13 px at 1.25 is 16.25), where the face's bitmaps do not serve: their
+    // one-bit outlines would look ragged and, made bold, hardly change.
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    if (known->contains(qRound(font.pixelSize() * ratio))) {
+    const qreal devicePixels = font.pixelSize() * ratio;
+    const int strike = qRound(devicePixels);
+    if (qFuzzyCompare(devicePixels, qreal(strike)) && known->contains(strike)) {
+        // Antialiasing off: only one-bit glyphs come from the bitmaps (bold
+        // ones too, thickened by a pixel), hinted as the face's own sizes are.
         font.setStyleStrategy(QFont::NoAntialias);
         font.setHintingPreference(QFont::PreferDefaultHinting);
     } else {

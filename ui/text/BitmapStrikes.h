@@ -10,9 +10,10 @@ class QFont;
 QList<int> bitmapStrikeHeights(const QByteArray &eblc);
 
 // Song-style Chinese faces such as SimSun and AR PL UMing carry hand-drawn
-// bitmaps for the small sizes a window uses. At such a size (in device pixels,
-// on the most finely scaled screen) the font is drawn
-// from them, crisp as on Windows, and its glyphs need no rasterising; at other
-// sizes it is drawn antialiased and unhinted. Sets the font's style strategy
-// and hinting preference accordingly.
+// bitmaps for the small sizes a window uses. Where the font's size in device
+// pixels (on the most finely scaled screen) is exactly one of them, this turns
+// antialiasing off (QFont::NoAntialias), which is what makes Qt draw from the
+// bitmaps, crisp as on Windows, with no glyph to rasterise; at every other
+// size, and so on a scaled screen, the font is drawn antialiased and unhinted.
+// Sets the font's style strategy and hinting preference accordingly.
 void preferBitmapStrikes(QFont &font);
