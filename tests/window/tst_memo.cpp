@@ -153,9 +153,7 @@ void TestMemo::initTestCase()
 void TestMemo::init()
 {
     form = std::make_unique<TForm1>();
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(showActive(*form));
     memo = form->findChild<TMemo *>(u"na"_s);
     QVERIFY(memo);
 }

@@ -26,17 +26,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How far word moves, word selection and the text shown to input methods
-// look around a position: a word may be millions of characters long.
-constexpr qsizetype wordWindow = 4096;
+// How far grapheme steps and the text shown to input methods look around a
+// position.
 constexpr qsizetype graphemeWindow = 64;
 constexpr qsizetype surroundingWindow = 512;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int wheelNotch = 120;
 
+// Words as Qt's text widgets move over them: runs of characters between
+// spaces, with these ASCII marks as runs of their own. A run of ideographs
+// is one word, as there.
 bool isWordSeparator(QChar c)
 {
-    return c.isPunct() || c.isSymbol();
+    switch (c.unicode()) {
+    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
+    case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
+    case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
+    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWordCharacter(QChar c)
+{
+    return !c.isSpace() && !isWordSeparator(c);
+}
+
+bool isSpaceInParagraph(QChar c)
+{
+    return c.isSpace() && c != u'\n';
 }
 
 // Line breaks as the text keeps them, whatever the clipboard or the input
@@ -797,62 +817,76 @@ qsizetype TMemo::previousCursorPosition(qsizetype position) const
     return previous >= 0 ? start + previous : start;
 }
 
-// Past spaces, then past a word or a run of punctuation, then past spaces,
-// the way Qt's text widgets move by words.
+// The word moves of Qt's text widgets: past a word or a run of separators,
+// then past the spaces after it; at a paragraph's end, to the next one's
+// start. Runs are scanned only as far as they go, never the whole text: a
+// name of 65,534 letters takes well under a millisecond.
 qsizetype TMemo::nextWord(qsizetype position) const
 {
-    const qsizetype end = std::min(position + wordWindow, m_text.size());
+    const qsizetype size = m_text.size();
+    if (position >= size || m_text.at(position) == u'\n')
+        return std::min(position + 1, size);
     const auto skip = [&](auto condition) {
-        while (position < end && condition(m_text.at(position)))
+        while (position < size && condition(m_text.at(position)))
             ++position;
     };
-    skip([](QChar c) { return c.isSpace(); });
-    if (position < end && isWordSeparator(m_text.at(position)))
+    if (isWordSeparator(m_text.at(position)))
         skip(isWordSeparator);
     else
-        skip([](QChar c) { return !c.isSpace() && !isWordSeparator(c); });
-    skip([](QChar c) { return c.isSpace(); });
+        skip(isWordCharacter);
+    skip(isSpaceInParagraph);
     return position;
 }
 
+// Back past spaces, then past a word or a run of separators; at a
+// paragraph's start, to the end of the one before.
 qsizetype TMemo::previousWord(qsizetype position) const
 {
-    const qsizetype start = std::max<qsizetype>(position - wordWindow, 0);
+    if (position <= 0 || m_text.at(position - 1) == u'\n')
+        return std::max<qsizetype>(position - 1, 0);
     const auto skip = [&](auto condition) {
-        while (position > start && condition(m_text.at(position - 1)))
+        while (position > 0 && condition(m_text.at(position - 1)))
             --position;
     };
-    skip([](QChar c) { return c.isSpace(); });
-    if (position > start && isWordSeparator(m_text.at(position - 1)))
+    skip(isSpaceInParagraph);
+    if (position > 0 && isWordSeparator(m_text.at(position - 1)))
         skip(isWordSeparator);
     else
-        skip([](QChar c) { return !c.isSpace() && !isWordSeparator(c); });
+        skip(isWordCharacter);
     return position;
 }
 
-// The run of alike characters around position: a name, spaces or punctuation.
-std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position) const
+// Where the word around position starts, or nothing at a paragraph's end
+// after a space or a separator (Qt's StartOfWord).
+std::optional<qsizetype> TMemo::startOfWord(qsizetype position) const
 {
-    if (m_text.isEmpty())
-        return {0, 0};
-    position = std::min(position, m_text.size() - 1);
-    const auto kind = [](QChar c) { return c.isSpace() ? 0 : isWordSeparator(c) ? 1 : 2; };
-    const int wanted = kind(m_text.at(position));
-    qsizetype start = position;
-    while (start > std::max<qsizetype>(position - wordWindow, 0) && m_text.at(start - 1) != u'\n'
-           && kind(m_text.at(start - 1)) == wanted)
-        --start;
-    qsizetype end = position;
-    while (end < std::min(position + wordWindow, m_text.size()) && m_text.at(end) != u'\n'
-           && kind(m_text.at(end)) == wanted)
-        ++end;
-    return {start, end};
+    if (position == 0 || m_text.at(position - 1) == u'\n')
+        return position;
+    if (position == m_text.size() || m_text.at(position) == u'\n') {
+        if (!isWordCharacter(m_text.at(position - 1)))
+            return std::nullopt;
+        return previousWord(position);
+    }
+    return previousWord(position + 1);
 }
 
-void TMemo::selectWordAt(qsizetype position)
+// Where the word from position on ends, or nothing at a paragraph's end
+// (Qt's EndOfWord).
+std::optional<qsizetype> TMemo::endOfWord(qsizetype position) const
 {
-    const auto [start, end] = wordAt(position);
-    setSelection(start, end);
+    if (position == m_text.size() || m_text.at(position) == u'\n')
+        return std::nullopt;
+    const auto kind = isWordSeparator(m_text.at(position)) ? isWordSeparator : isWordCharacter;
+    while (position < m_text.size() && kind(m_text.at(position)))
+        ++position;
+    return position;
+}
+
+// The word that a double click on position selects.
+TMemo::Range TMemo::wordAt(qsizetype position) const
+{
+    const qsizetype start = startOfWord(position).value_or(position);
+    return {start, endOfWord(start).value_or(start)};
 }
 
 void TMemo::setPrimarySelection() const
@@ -979,7 +1013,8 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     commitPreedit();
-    selectWordAt(positionAt(event->position().toPoint()));
+    const Range word = wordAt(positionAt(event->position().toPoint()));
+    setSelection(word.start, word.end);
     setPrimarySelection();
     event->accept();
 }

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The multi-line memo: plain text in one font, lines wrapped at its width,
@@ -130,6 +131,12 @@ private:
         qsizetype anchorBefore = 0;
         bool typing = false;
     };
+    struct Range
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        bool isEmpty() const { return start == end; }
+    };
     struct ShapedLine
     {
         qsizetype index = 0;
@@ -168,9 +175,10 @@ private:
     qsizetype previousCursorPosition(qsizetype position) const;
     qsizetype nextWord(qsizetype position) const;
     qsizetype previousWord(qsizetype position) const;
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
+    std::optional<qsizetype> startOfWord(qsizetype position) const;
+    std::optional<qsizetype> endOfWord(qsizetype position) const;
+    Range wordAt(qsizetype position) const;
     std::pair<qsizetype, qsizetype> surroundingText() const;
-    void selectWordAt(qsizetype position);
     void setPrimarySelection() const;
     void pasteFrom(int mode);
     void commitPreedit();

@@ -1,0 +1,373 @@
+// The memo against the Qt text widget it replaces: each row plays the same
+// user actions on the memo and on a QPlainTextEdit with the memo's font,
+// geometry and wrapping, and the two must agree on the text, the selection
+// and the caret afterwards.
+
+#include "ProgramFixture.h"
+
+#include "CombineNames.h"
+#include "Uname.h"
+#include "widgets/TMemo.h"
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <memory>
+#include <variant>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where the mouse goes: over the character at a position, in the left or
+// the right half of its box, or past the end of the line that holds it.
+enum class Side { Left, Right, PastLineEnd };
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+struct Typed
+{
+    QString text;
+};
+struct Mouse
+{
+    enum Kind { Press, Move, Release, Click, DoubleClick, TripleClick } kind;
+    qsizetype position;
+    Side side = Side::Left;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+// Text dragged in from another program, let go over a position.
+struct Drop
+{
+    QString text;
+    qsizetype position;
+    Side side = Side::Left;
+};
+struct InputMethod
+{
+    QString preedit;
+    QString commit;
+    int replacementStart = 0;
+    int replacementLength = 0;
+};
+using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod>;
+using Actions = QList<Action>;
+
+Key ctrl(Qt::Key k)
+{
+    return {k, Qt::ControlModifier};
+}
+
+Key shift(Qt::Key k)
+{
+    return {k, Qt::ShiftModifier};
+}
+
+// What the user sees of an editor: its text, the selection and the caret.
+struct State
+{
+    QString text;
+    qsizetype anchor = 0;
+    qsizetype caret = 0;
+    bool operator==(const State &) const = default;
+};
+
+char *toString(const State &state)
+{
+    QString text = state.text.size() > 60 ? state.text.left(30) + u"…"_s + state.text.right(30) : state.text;
+    text.replace(u'\n', u"\\n"_s);
+    return qstrdup(qPrintable(u"\"%1\" (%2 units), anchor %3, caret %4"_s.arg(text)
+                                  .arg(state.text.size())
+                                  .arg(state.anchor)
+                                  .arg(state.caret)));
+}
+
+// The two editors behind one set of questions.
+class Editor
+{
+public:
+    virtual ~Editor() = default;
+    virtual QWidget *widget() = 0;
+    // Where mouse events go.
+    virtual QWidget *mouseTarget() { return widget(); }
+    virtual void setUp(const QString &text, qsizetype anchor, qsizetype caret) = 0;
+    virtual State state() = 0;
+    // The box of the character at position, in mouseTarget()'s coordinates.
+    virtual QRect characterBox(qsizetype position) = 0;
+
+    QPoint pointAt(qsizetype position, Side side)
+    {
+        const QRect box = characterBox(position);
+        if (side == Side::PastLineEnd)
+            return {mouseTarget()->width() - 2, box.center().y()};
+        return {box.left() + (side == Side::Left ? box.width() / 4 : box.width() * 3 / 4), box.center().y()};
+    }
+};
+
+class MemoEditor : public Editor
+{
+public:
+    explicit MemoEditor(TMemo *memo)
+        : m_memo(memo)
+    {
+    }
+    QWidget *widget() override { return m_memo; }
+    void setUp(const QString &text, qsizetype anchor, qsizetype caret) override
+    {
+        m_memo->setPlainText(text);
+        m_memo->setSelection(anchor, caret);
+    }
+    State state() override
+    {
+        const qsizetype caret = m_memo->cursorPosition();
+        const qsizetype anchor = caret == m_memo->selectionStart() ? m_memo->selectionEnd() : m_memo->selectionStart();
+        return {m_memo->toPlainText(), anchor, caret};
+    }
+    QRect characterBox(qsizetype position) override { return m_memo->characterRect(position); }
+
+private:
+    TMemo *m_memo;
+};
+
+class ReferenceEditor : public Editor
+{
+public:
+    explicit ReferenceEditor(QPlainTextEdit *edit)
+        : m_edit(edit)
+    {
+    }
+    QWidget *widget() override { return m_edit; }
+    QWidget *mouseTarget() override { return m_edit->viewport(); }
+    void setUp(const QString &text, qsizetype anchor, qsizetype caret) override
+    {
+        m_edit->setPlainText(text);
+        QTextCursor cursor(m_edit->document());
+        cursor.setPosition(int(anchor));
+        cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
+        m_edit->setTextCursor(cursor);
+    }
+    State state() override
+    {
+        const QTextCursor cursor = m_edit->textCursor();
+        return {m_edit->toPlainText(), cursor.anchor(), cursor.position()};
+    }
+    QRect characterBox(qsizetype position) override
+    {
+        QTextCursor cursor(m_edit->document());
+        cursor.setPosition(int(position));
+        const QRect caret = m_edit->cursorRect(cursor);
+        const QTextBlock block = cursor.block();
+        const int inBlock = int(position) - block.position();
+        const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+        const int width = int(line.cursorToX(inBlock + 1) - line.cursorToX(inBlock));
+        return {caret.left(), caret.top(), std::max(width, 1), caret.height()};
+    }
+
+private:
+    QPlainTextEdit *m_edit;
+};
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, modifiers);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// The events a widget gets from the window: the second press of a double
+// click comes as the double click itself.
+void play(Editor &editor, const Mouse &mouse)
+{
+    QWidget *target = editor.mouseTarget();
+    const QPoint at = editor.pointAt(mouse.position, mouse.side);
+    const auto press = [&](QEvent::Type type) {
+        sendMouse(target, type, at, Qt::LeftButton, mouse.modifiers);
+    };
+    const auto release = [&] { sendMouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton, mouse.modifiers); };
+    switch (mouse.kind) {
+    case Mouse::Press:
+        press(QEvent::MouseButtonPress);
+        break;
+    case Mouse::Move:
+        sendMouse(target, QEvent::MouseMove, at, Qt::LeftButton, mouse.modifiers);
+        break;
+    case Mouse::Release:
+        release();
+        break;
+    case Mouse::Click:
+        press(QEvent::MouseButtonPress);
+        release();
+        break;
+    case Mouse::TripleClick:
+    case Mouse::DoubleClick:
+        press(QEvent::MouseButtonPress);
+        release();
+        press(QEvent::MouseButtonDblClick);
+        release();
+        if (mouse.kind == Mouse::TripleClick) {
+            press(QEvent::MouseButtonPress);
+            release();
+        }
+        break;
+    }
+}
+
+void play(Editor &editor, const Drop &drop)
+{
+    QWidget *target = editor.mouseTarget();
+    const QPoint at = editor.pointAt(drop.position, drop.side);
+    QMimeData data;
+    data.setText(drop.text);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+}
+
+void play(Editor &editor, const Actions &actions)
+{
+    QWidget *widget = editor.widget();
+    widget->setFocus(Qt::OtherFocusReason);
+    for (const Action &action : actions) {
+        if (const Key *k = std::get_if<Key>(&action)) {
+            QTest::keyClick(widget, k->key, k->modifiers);
+        } else if (const Typed *typed = std::get_if<Typed>(&action)) {
+            for (const QChar c : typed->text)
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        } else if (const Mouse *mouse = std::get_if<Mouse>(&action)) {
+            play(editor, *mouse);
+        } else if (const Drop *drop = std::get_if<Drop>(&action)) {
+            play(editor, *drop);
+        } else if (const InputMethod *im = std::get_if<InputMethod>(&action)) {
+            QInputMethodEvent event(im->preedit, {});
+            event.setCommitString(im->commit, im->replacementStart, im->replacementLength);
+            QCoreApplication::sendEvent(widget, &event);
+        }
+    }
+}
+
+const QString startupNames = CombineNames({u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"_s, u"框"_s, u"输"_s,
+                                           u"入"_s, u"字"_s});
+
+} // namespace
+
+Q_DECLARE_METATYPE(Actions)
+
+class TestMemoReference : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sameAsQtsTextWidget_data();
+    void sameAsQtsTextWidget();
+
+private:
+    std::unique_ptr<TForm1> form;
+    TMemo *memo = nullptr;
+    QPlainTextEdit *reference = nullptr;
+};
+
+void TestMemoReference::initTestCase()
+{
+    startLikeTheProgram();
+}
+
+void TestMemoReference::init()
+{
+    form = std::make_unique<TForm1>();
+    QVERIFY(showActive(*form));
+    memo = form->findChild<TMemo *>(u"na"_s);
+    QVERIFY(memo);
+    // The memo's settings: its font, its place and size, lines wrapped at
+    // its width, no scroll bars.
+    reference = new QPlainTextEdit(form.get());
+    reference->setFont(memo->font());
+    reference->setFrameStyle(memo->frameStyle());
+    reference->setGeometry(memo->geometry());
+    reference->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    reference->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reference->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reference->setTabChangesFocus(memo->tabChangesFocus());
+    reference->show();
+}
+
+void TestMemoReference::cleanup()
+{
+    form.reset();
+    memo = nullptr;
+    reference = nullptr;
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestMemoReference::sameAsQtsTextWidget_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("anchor");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<Actions>("actions");
+
+    const QString names = startupNames;
+    const QString lines = u"林森 请在\n雨木 山水\n星云"_s;
+    const auto row = [](const char *tag, const QString &text, qsizetype anchor, qsizetype caret,
+                        const Actions &actions) { QTest::newRow(tag) << text << anchor << caret << actions; };
+
+    // Words
+    row("Ctrl+Right from a name", names, 0, 0, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Right from a space", u"ab  cd"_s, 2, 2, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Right over punctuation", u"ab,.cd ef"_s, 2, 2, {ctrl(Qt::Key_Right), ctrl(Qt::Key_Right)});
+    row("Ctrl+Left from inside a name", names, 7, 7, {ctrl(Qt::Key_Left), ctrl(Qt::Key_Left)});
+    row("Ctrl+Left after spaces", u"ab   cd"_s, 5, 5, {ctrl(Qt::Key_Left)});
+    row("Ctrl+Shift+Right selects a name and its space", names, 0, 0,
+        {Key{Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier}});
+    row("Ctrl+Right at a line end stops at the next line's start", lines, 5, 5, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Left at a line start goes to the previous line's end", lines, 6, 6, {ctrl(Qt::Key_Left)});
+    row("Ctrl+Delete at a line end takes only the line break", lines, 5, 5, {ctrl(Qt::Key_Delete)});
+    row("Ctrl+Backspace at a line start takes only the line break", lines, 6, 6, {ctrl(Qt::Key_Backspace)});
+    row("Ctrl+Delete takes the rest of a name and its space", names, 1, 1, {ctrl(Qt::Key_Delete)});
+    row("Ctrl+Backspace takes the name before", names, 5, 5, {ctrl(Qt::Key_Backspace)});
+    row("Ctrl+Backspace after spaces", u"ab   cd"_s, 5, 5, {ctrl(Qt::Key_Backspace)});
+    const QString longWord = u"ab "_s + QString(5000, u'x') + u" cd"_s;
+    row("Ctrl+Right over a word of 5,000 letters", longWord, 3, 3, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Left over a word of 5,000 letters", longWord, 5003, 5003, {ctrl(Qt::Key_Left)});
+    row("Ctrl+Delete of a word of 5,000 letters", longWord, 3, 3, {ctrl(Qt::Key_Delete)});
+    row("Ctrl+Backspace of a word of 5,000 letters", longWord, 5003, 5003, {ctrl(Qt::Key_Backspace)});
+    row("a double click selects the name", names, 0, 0, {Mouse{Mouse::DoubleClick, 7}});
+    row("a double click on a space", u"ab   cd"_s, 0, 0, {Mouse{Mouse::DoubleClick, 3}});
+    row("a double click selects a word of 5,000 letters", longWord, 0, 0, {Mouse{Mouse::DoubleClick, 10}});
+}
+
+void TestMemoReference::sameAsQtsTextWidget()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, anchor);
+    QFETCH(qsizetype, caret);
+    QFETCH(Actions, actions);
+
+    MemoEditor ours(memo);
+    ReferenceEditor qts(reference);
+    for (Editor *editor : {static_cast<Editor *>(&ours), static_cast<Editor *>(&qts)}) {
+        editor->setUp(text, anchor, caret);
+        QCOMPARE(editor->state(), (State{text, anchor, caret}));
+        play(*editor, actions);
+    }
+    QCOMPARE(ours.state(), qts.state());
+}
+
+QTEST_MAIN(TestMemoReference)
+#include "tst_memoreference.moc"
