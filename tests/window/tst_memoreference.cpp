@@ -350,6 +350,11 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("a double click selects the name", names, 0, 0, {Mouse{Mouse::DoubleClick, 7}});
     row("a double click on a space", u"ab   cd"_s, 0, 0, {Mouse{Mouse::DoubleClick, 3}});
     row("a double click selects a word of 5,000 letters", longWord, 0, 0, {Mouse{Mouse::DoubleClick, 10}});
+
+    // Lines
+    row("Shift+Up on the first line selects to the start", names, 5, 5, {shift(Qt::Key_Up)});
+    row("Shift+Down on the last line selects to the end", lines, 13, 13, {shift(Qt::Key_Down)});
+    row("Up on the first line stays", names, 5, 5, {Key{Qt::Key_Up}});
 }
 
 void TestMemoReference::sameAsQtsTextWidget()

@@ -719,9 +719,17 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     } else if ((selecting = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
         moveCaret(previousWord(m_caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextLine, Key::SelectNextLine))) {
-        moveVertically(1, *selecting, false);
+        // Selecting down from the last line takes the rest of the text, as
+        // up from the first line takes the start.
+        if (*selecting == Selecting::Extend && !wrapped().hasLine(wrapped().lineAt(m_caret) + 1))
+            moveCaret(m_text.size(), Selecting::Extend);
+        else
+            moveVertically(1, *selecting, false);
     } else if ((selecting = matching(Key::MoveToPreviousLine, Key::SelectPreviousLine))) {
-        moveVertically(-1, *selecting, false);
+        if (*selecting == Selecting::Extend && wrapped().lineAt(m_caret) == 0)
+            moveCaret(0, Selecting::Extend);
+        else
+            moveVertically(-1, *selecting, false);
     } else if ((selecting = matching(Key::MoveToNextPage, Key::SelectNextPage))) {
         moveVertically(visibleLineCount(), *selecting, true);
     } else if ((selecting = matching(Key::MoveToPreviousPage, Key::SelectPreviousPage))) {
