@@ -355,6 +355,27 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("Shift+Up on the first line selects to the start", names, 5, 5, {shift(Qt::Key_Up)});
     row("Shift+Down on the last line selects to the end", lines, 13, 13, {shift(Qt::Key_Down)});
     row("Up on the first line stays", names, 5, 5, {Key{Qt::Key_Up}});
+
+    // Undo
+    row("a run of typing is one undo step", names, 3, 3, {Typed{u"abc"_s}, ctrl(Qt::Key_Z)});
+    row("a line break starts a new step", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_Return}, Typed{u"cd"_s}, ctrl(Qt::Key_Z)});
+    row("the line break is a step of its own", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_Return}, Typed{u"cd"_s}, ctrl(Qt::Key_Z), ctrl(Qt::Key_Z)});
+    row("a run of Backspaces is one step", names, 9, 9, {Key{Qt::Key_Backspace}, Key{Qt::Key_Backspace},
+                                                         Key{Qt::Key_Backspace}, ctrl(Qt::Key_Z)});
+    row("a run of Deletes is one step", names, 3, 3,
+        {Key{Qt::Key_Delete}, Key{Qt::Key_Delete}, Key{Qt::Key_Delete}, ctrl(Qt::Key_Z)});
+    row("Backspace after typing is a step of its own", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_Backspace}, ctrl(Qt::Key_Z)});
+    row("typing over a selection is one step", names, 0, 5, {Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("typing on after typing over a selection", names, 0, 5, {Typed{u"xyz"_s}, ctrl(Qt::Key_Z)});
+    row("select all, type, undo", names, 4, 4, {ctrl(Qt::Key_A), Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("undo then redo", names, 3, 3,
+        {Typed{u"ab"_s}, ctrl(Qt::Key_Z), Key{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}});
+    row("an input method's commits", names, 3, 3,
+        {InputMethod{u"lin"_s, QString()}, InputMethod{QString(), u"林"_s}, InputMethod{QString(), u"森"_s},
+         ctrl(Qt::Key_Z)});
 }
 
 void TestMemoReference::sameAsQtsTextWidget()

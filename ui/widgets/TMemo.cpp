@@ -161,7 +161,7 @@ void TMemo::selectAll()
 
 void TMemo::insertPlainText(const QString &text)
 {
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), text, false, true);
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), text, Record::Step);
 }
 
 void TMemo::replace(qsizetype position, qsizetype length, const QString &text)
@@ -178,7 +178,7 @@ void TMemo::replace(qsizetype position, qsizetype length, const QString &text)
     const qsizetype caret = moved(m_caret);
     const qsizetype anchor = moved(m_anchor);
     const qsizetype top = firstVisiblePosition();
-    applyEdit(position, length, text, false, true, false);
+    applyEdit(position, length, text, Record::Step, false);
     m_caret = caret;
     m_anchor = anchor;
     m_top = moved(top);
@@ -208,12 +208,10 @@ void TMemo::undo()
 {
     if (m_undo.empty())
         return;
+    // The caret ends after what comes back, as in Qt's text widgets.
     Edit edit = std::move(m_undo.back());
     m_undo.pop_back();
-    applyEdit(edit.position, edit.inserted.size(), edit.removed, false, false);
-    m_anchor = edit.anchorBefore;
-    m_caret = edit.caretBefore;
-    caretMoved(true);
+    applyEdit(edit.position, edit.inserted.size(), edit.removed, Record::None);
     m_redo.push_back(std::move(edit));
 }
 
@@ -223,7 +221,9 @@ void TMemo::redo()
         return;
     Edit edit = std::move(m_redo.back());
     m_redo.pop_back();
-    applyEdit(edit.position, edit.removed.size(), edit.inserted, false, false);
+    applyEdit(edit.position, edit.removed.size(), edit.inserted, Record::None);
+    edit.typingEnd = -1;
+    edit.singleRemoval = false;
     m_undo.push_back(std::move(edit));
 }
 
@@ -605,14 +605,13 @@ qsizetype TMemo::endOfLinePosition(qsizetype index) const
     return line.end;
 }
 
-void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text, bool typing, bool record,
-                      bool followCaret)
+void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text, Record record, bool followCaret)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     length = std::clamp<qsizetype>(length, 0, m_text.size() - position);
     if (length == 0 && text.isEmpty())
         return;
-    Edit edit{position, m_text.mid(position, length), text, m_caret, m_anchor, typing};
+    Edit edit{position, m_text.mid(position, length), text};
     m_text.replace(position, length, text);
     m_layout.textChanged(position);
     m_shaped.clear();
@@ -620,18 +619,7 @@ void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text,
     if (m_top > position)
         m_top = m_top >= position + length ? m_top - length + text.size() : position;
     notifyMemoTextChanged(this, position, edit.removed, text);
-    if (record) {
-        m_redo.clear();
-        Edit *last = m_undo.empty() ? nullptr : &m_undo.back();
-        if (typing && last && last->typing && last->removed.isEmpty() && length == 0
-            && last->position + last->inserted.size() == position) {
-            last->inserted += text;
-        } else {
-            m_undo.push_back(std::move(edit));
-            if (m_undo.size() > undoLimit)
-                m_undo.erase(m_undo.begin());
-        }
-    }
+    recordEdit(std::move(edit), record);
     const bool hadSelection = hasSelectedText();
     m_caret = m_anchor = position + text.size();
     m_goalX = -1;
@@ -639,14 +627,51 @@ void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text,
     caretMoved(hadSelection, followCaret);
 }
 
-void TMemo::removeSelection()
+void TMemo::recordEdit(Edit edit, Record record)
 {
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), QString(), false, true);
+    if (record == Record::None)
+        return;
+    const bool merging = m_redo.empty() && !m_undo.empty();
+    m_redo.clear();
+    Edit *last = merging ? &m_undo.back() : nullptr;
+    if (record == Record::Typing && last && last->typingEnd == edit.position) {
+        last->inserted.insert(last->typingEnd - last->position, edit.inserted);
+        last->typingEnd += edit.inserted.size();
+        return;
+    }
+    if (record == Record::Removing && last && last->singleRemoval) {
+        const qsizetype end = edit.position + edit.removed.size();
+        if (edit.position == last->position) { // Delete after Delete
+            last->removed += edit.removed;
+            return;
+        }
+        if (end == last->position) { // Backspace after Backspace
+            last->removed.prepend(edit.removed);
+            last->position = edit.position;
+            return;
+        }
+    }
+    // A step that ends with inserted text takes the typing that follows;
+    // a line break does not.
+    if (record != Record::Removing && !edit.inserted.isEmpty() && !edit.inserted.endsWith(u'\n'))
+        edit.typingEnd = edit.position + edit.inserted.size();
+    edit.singleRemoval = record == Record::Removing;
+    m_undo.push_back(std::move(edit));
+    if (m_undo.size() > undoLimit)
+        m_undo.erase(m_undo.begin());
+}
+
+void TMemo::removeSelection(Record record)
+{
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), QString(), record);
 }
 
 void TMemo::typeText(const QString &text)
 {
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), true, true);
+    const QString typed = withLineBreaks(text);
+    // Typing over a selection, or a line break, is a step of its own.
+    const bool single = !hasSelectedText() && !typed.contains(u'\n');
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), typed, single ? Record::Typing : Record::Step);
 }
 
 void TMemo::moveCaret(qsizetype position, Selecting selecting)
@@ -772,17 +797,19 @@ bool TMemo::handleEditing(QKeyEvent *event)
             m_anchor = nextWord(m_caret);
         removeSelection();
     } else if (event->matches(Key::Delete)) {
-        if (!hasSelectedText())
+        const bool single = !hasSelectedText();
+        if (single)
             m_anchor = nextCursorPosition(m_caret);
-        removeSelection();
+        removeSelection(single ? Record::Removing : Record::Step);
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         // One character back: a combining mark goes, not its whole cluster.
-        if (!hasSelectedText() && m_caret > 0) {
+        const bool single = !hasSelectedText();
+        if (single && m_caret > 0) {
             m_anchor = m_caret - 1;
             if (m_anchor > 0 && m_text.at(m_anchor).isLowSurrogate() && m_text.at(m_anchor - 1).isHighSurrogate())
                 --m_anchor;
         }
-        removeSelection();
+        removeSelection(single ? Record::Removing : Record::Step);
     } else if (event->matches(Key::InsertParagraphSeparator) || event->matches(Key::InsertLineSeparator)) {
         typeText(u"\n"_s);
     } else {
@@ -908,18 +935,24 @@ void TMemo::pasteFrom(int mode)
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Mode(mode));
     if (!text.isEmpty())
-        applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), false, true);
+        applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), Record::Step);
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent *event)
 {
     const bool input = !event->commitString().isEmpty() || event->preeditString() != m_preedit
         || event->replacementLength() > 0;
-    if (input && hasSelectedText())
-        removeSelection();
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        const qsizetype from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_text.size());
-        applyEdit(from, event->replacementLength(), withLineBreaks(event->commitString()), true, true);
+    const bool committing = !event->commitString().isEmpty() || event->replacementLength() > 0;
+    if (committing && hasSelectedText() && event->replacementLength() == 0) {
+        // The commit takes the selection's place, in one step.
+        typeText(event->commitString());
+    } else {
+        if (input && hasSelectedText())
+            removeSelection();
+        if (committing) {
+            const qsizetype from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_text.size());
+            applyEdit(from, event->replacementLength(), withLineBreaks(event->commitString()), Record::Step);
+        }
     }
     m_preedit = event->preeditString();
     m_preeditCursor = int(m_preedit.size());

@@ -122,15 +122,22 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // One undo step: what was replaced, from position on.
     struct Edit
     {
         qsizetype position = 0;
         QString removed;
         QString inserted;
-        qsizetype caretBefore = 0;
-        qsizetype anchorBefore = 0;
-        bool typing = false;
+        // Where typing on merges into the step: the end of its last
+        // insertion, or -1.
+        qsizetype typingEnd = -1;
+        bool singleRemoval = false; // one Backspace or Delete, or a run of them
     };
+    // How an edit joins the undo history, as in Qt's text documents: runs of
+    // typing, of Backspace or of Delete make one step, everything else (a
+    // line break, a paste, a replaced selection) a step of its own, which
+    // typing right after it extends.
+    enum class Record { None, Step, Typing, Removing };
     struct Range
     {
         qsizetype start = 0;
@@ -161,9 +168,10 @@ private:
     void drawCaret(QPainter &painter) const;
 
     // Editing
-    void applyEdit(qsizetype position, qsizetype length, const QString &text, bool typing, bool record,
+    void applyEdit(qsizetype position, qsizetype length, const QString &text, Record record,
                    bool followCaret = true);
-    void removeSelection();
+    void recordEdit(Edit edit, Record record);
+    void removeSelection(Record record = Record::Step);
     void typeText(const QString &text);
     void moveCaret(qsizetype position, Selecting selecting);
     void caretMoved(bool selectionMoved, bool followCaret = true);
