@@ -347,9 +347,6 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("Ctrl+Left over a word of 5,000 letters", longWord, 5003, 5003, {ctrl(Qt::Key_Left)});
     row("Ctrl+Delete of a word of 5,000 letters", longWord, 3, 3, {ctrl(Qt::Key_Delete)});
     row("Ctrl+Backspace of a word of 5,000 letters", longWord, 5003, 5003, {ctrl(Qt::Key_Backspace)});
-    row("a double click selects the name", names, 0, 0, {Mouse{Mouse::DoubleClick, 7}});
-    row("a double click on a space", u"ab   cd"_s, 0, 0, {Mouse{Mouse::DoubleClick, 3}});
-    row("a double click selects a word of 5,000 letters", longWord, 0, 0, {Mouse{Mouse::DoubleClick, 10}});
 
     // Lines
     row("Shift+Up on the first line selects to the start", names, 5, 5, {shift(Qt::Key_Up)});
@@ -376,6 +373,31 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("an input method's commits", names, 3, 3,
         {InputMethod{u"lin"_s, QString()}, InputMethod{QString(), u"林"_s}, InputMethod{QString(), u"森"_s},
          ctrl(Qt::Key_Z)});
+
+    // The mouse
+    row("a click places the caret", names, 0, 0, {Mouse{Mouse::Click, 7, Side::Right}});
+    row("a drag selects", names, 0, 0,
+        {Mouse{Mouse::Press, 4}, Mouse{Mouse::Move, 10}, Mouse{Mouse::Release, 10}});
+    row("Shift+click extends the selection", names, 3, 3,
+        {Mouse{Mouse::Click, 10, Side::Left, Qt::ShiftModifier}});
+    row("a double click selects the name", names, 0, 0, {Mouse{Mouse::DoubleClick, 7}});
+    row("a double click on a space", u"ab   cd"_s, 0, 0, {Mouse{Mouse::DoubleClick, 3}});
+    row("a double click selects a word of 5,000 letters", longWord, 0, 0, {Mouse{Mouse::DoubleClick, 10}});
+    row("a double click and a drag extend word by word", names, 0, 0,
+        {Mouse{Mouse::DoubleClick, 6}, Mouse{Mouse::Move, 13, Side::Right}, Mouse{Mouse::Release, 13}});
+    row("a double click and a drag back", names, 0, 0,
+        {Mouse{Mouse::DoubleClick, 13}, Mouse{Mouse::Move, 4, Side::Left}, Mouse{Mouse::Release, 4}});
+    row("Shift+click after a double click extends by words", names, 0, 0,
+        {Mouse{Mouse::DoubleClick, 6}, Mouse{Mouse::Click, 16, Side::Left, Qt::ShiftModifier}});
+    row("typing after a double click replaces the word", names, 0, 0,
+        {Mouse{Mouse::DoubleClick, 4}, Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("a triple click selects the line", lines, 0, 0, {Mouse{Mouse::TripleClick, 7}});
+    row("a triple click and a drag extend by lines", lines, 0, 0,
+        {Mouse{Mouse::TripleClick, 7}, Mouse{Mouse::Move, 1}, Mouse{Mouse::Release, 1}});
+    row("a triple click and a drag down", lines, 0, 0,
+        {Mouse{Mouse::TripleClick, 1}, Mouse{Mouse::Move, 13}, Mouse{Mouse::Release, 13}});
+    row("a triple click on the last line", lines, 0, 0, {Mouse{Mouse::TripleClick, 13}});
+    row("a triple click on one long line", names, 0, 0, {Mouse{Mouse::TripleClick, 7}});
 }
 
 void TestMemoReference::sameAsQtsTextWidget()

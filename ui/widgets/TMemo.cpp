@@ -852,6 +852,15 @@ qsizetype TMemo::previousCursorPosition(qsizetype position) const
     return previous >= 0 ? start + previous : start;
 }
 
+// The paragraph that holds position: the text between two line breaks.
+TMemo::Range TMemo::paragraphAt(qsizetype position) const
+{
+    const QStringView text(m_text);
+    const qsizetype before = position > 0 ? text.first(position).lastIndexOf(u'\n') : -1;
+    const qsizetype after = text.indexOf(u'\n', position);
+    return {before + 1, after < 0 ? m_text.size() : after};
+}
+
 // The word moves of Qt's text widgets: past a word or a run of separators,
 // then past the spaces after it; at a paragraph's end, to the next one's
 // start. Runs are scanned only as far as they go, never the whole text: a
@@ -990,14 +999,31 @@ void TMemo::commitPreedit()
     update();
 }
 
+// The mouse as in Qt's text widgets: a press places the caret, a double
+// click selects a word and a drag after it extends by words, a third click
+// selects the paragraph.
 void TMemo::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         commitPreedit();
-        m_lastMousePos = event->position().toPoint();
-        const bool extend = event->modifiers() & Qt::ShiftModifier;
-        moveCaret(positionAt(m_lastMousePos), extend ? Selecting::Extend : Selecting::Keep);
+        m_lastMousePos = m_pressPos = event->position().toPoint();
         m_mouseSelecting = true;
+        const bool extend = event->modifiers() == Qt::ShiftModifier;
+        if (m_tripleClickTimer.isActive()
+            && (m_pressPos - m_doubleClickPos).manhattanLength() < QApplication::startDragDistance()) {
+            m_tripleClickTimer.stop();
+            Range paragraph = paragraphAt(m_caret);
+            if (paragraph.end < m_text.size())
+                ++paragraph.end; // and its line break
+            m_tripleClickedParagraph = paragraph;
+            setSelection(paragraph.start, paragraph.end);
+            setPrimarySelection();
+        } else if (const qsizetype position = positionAt(m_pressPos); extend) {
+            extendSelection(position, m_pressPos.x());
+        } else {
+            m_doubleClickedWord = m_tripleClickedParagraph = Range();
+            moveCaret(position, Selecting::Keep);
+        }
         event->accept();
         return;
     }
@@ -1010,7 +1036,8 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 
 void TMemo::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_mouseSelecting || !(event->buttons() & Qt::LeftButton)) {
+    const bool extending = m_mouseSelecting || !m_doubleClickedWord.isEmpty() || !m_tripleClickedParagraph.isEmpty();
+    if (!(event->buttons() & Qt::LeftButton) || !extending) {
         QFrame::mouseMoveEvent(event);
         return;
     }
@@ -1022,17 +1049,19 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
         autoScroll();
     } else {
         m_autoScrollTimer.stop();
-        moveCaret(positionAt(m_lastMousePos), Selecting::Extend);
+        extendSelection(positionAt(m_lastMousePos), m_lastMousePos.x());
     }
     event->accept();
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_mouseSelecting) {
-        m_mouseSelecting = false;
+    if (event->button() == Qt::LeftButton) {
         m_autoScrollTimer.stop();
-        setPrimarySelection();
+        if (m_mouseSelecting) {
+            m_mouseSelecting = false;
+            setPrimarySelection();
+        }
         event->accept();
         return;
     }
@@ -1054,10 +1083,68 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     commitPreedit();
-    const Range word = wordAt(positionAt(event->position().toPoint()));
-    setSelection(word.start, word.end);
-    setPrimarySelection();
+    m_tripleClickedParagraph = Range();
+    const qsizetype position = positionAt(event->position().toPoint());
+    moveCaret(position, Selecting::Keep);
+    const MemoLayout::Line line = wrapped().line(wrapped().lineAt(position));
+    m_doubleClickedWord = Range{position, position};
+    if (line.end > line.start) {
+        m_doubleClickedWord = wordAt(position);
+        setSelection(m_doubleClickedWord.start, m_doubleClickedWord.end);
+        setPrimarySelection();
+    }
+    m_doubleClickPos = event->position().toPoint();
+    m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
     event->accept();
+}
+
+// By paragraphs after a triple click, by words after a double click, else
+// to position.
+void TMemo::extendSelection(qsizetype position, qreal x)
+{
+    if (!m_tripleClickedParagraph.isEmpty())
+        extendByParagraphs(position);
+    else if (!m_doubleClickedWord.isEmpty())
+        extendByWords(position, x);
+    else
+        moveCaret(position, Selecting::Extend);
+}
+
+// The selection keeps the double-clicked word and grows to the start or
+// the end of the word under the mouse, whichever is nearer, as long as that
+// word lies on one line.
+void TMemo::extendByWords(qsizetype position, qreal x)
+{
+    const Range word = m_doubleClickedWord;
+    if (position >= word.start && position <= word.end) {
+        setSelection(word.start, word.end);
+        return;
+    }
+    const std::optional<qsizetype> start = startOfWord(position);
+    if (!start)
+        return;
+    const std::optional<qsizetype> end = endOfWord(*start);
+    if (!end || *end == *start || wrapped().lineAt(*start) != wrapped().lineAt(*end))
+        return;
+    const qreal startX = xOf(*start);
+    const qreal endX = xOf(*end);
+    if (x < startX || x > endX)
+        return;
+    const qsizetype anchor = position < word.start ? word.end : word.start;
+    setSelection(anchor, x - startX < endX - x ? *start : *end);
+}
+
+void TMemo::extendByParagraphs(qsizetype position)
+{
+    const Range paragraph = m_tripleClickedParagraph;
+    if (position >= paragraph.start && position <= paragraph.end) {
+        setSelection(paragraph.start, paragraph.end);
+    } else if (position < paragraph.end) {
+        setSelection(paragraph.end, paragraphAt(position).start);
+    } else {
+        const qsizetype end = paragraphAt(position).end;
+        setSelection(paragraph.start, end < m_text.size() ? end + 1 : end);
+    }
 }
 
 void TMemo::autoScroll()
@@ -1146,6 +1233,8 @@ void TMemo::timerEvent(QTimerEvent *event)
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretShown = !m_caretShown;
         update(cursorRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == m_tripleClickTimer.timerId()) {
+        m_tripleClickTimer.stop();
     } else if (event->timerId() == m_autoScrollTimer.timerId()) {
         autoScroll();
     } else {

@@ -181,12 +181,16 @@ private:
     void moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt);
     qsizetype nextCursorPosition(qsizetype position) const;
     qsizetype previousCursorPosition(qsizetype position) const;
+    Range paragraphAt(qsizetype position) const;
     qsizetype nextWord(qsizetype position) const;
     qsizetype previousWord(qsizetype position) const;
     std::optional<qsizetype> startOfWord(qsizetype position) const;
     std::optional<qsizetype> endOfWord(qsizetype position) const;
     Range wordAt(qsizetype position) const;
     std::pair<qsizetype, qsizetype> surroundingText() const;
+    void extendSelection(qsizetype position, qreal x);
+    void extendByWords(qsizetype position, qreal x);
+    void extendByParagraphs(qsizetype position);
     void setPrimarySelection() const;
     void pasteFrom(int mode);
     void commitPreedit();
@@ -220,6 +224,11 @@ private:
     bool m_caretShown = false;
     bool m_mouseSelecting = false;
     QPoint m_lastMousePos;
+    QPoint m_pressPos;
+    Range m_doubleClickedWord; // what a drag after a double click extends by words
+    Range m_tripleClickedParagraph;
+    QPoint m_doubleClickPos;
+    QBasicTimer m_tripleClickTimer;
     int m_wheelAngle = 0; // not yet scrolled, in eighths of a degree
     QBasicTimer m_blinkTimer;
     QBasicTimer m_autoScrollTimer;
