@@ -389,6 +389,7 @@ void TestMemoReference::sameAsQtsTextWidget_data()
         {Mouse{Mouse::DoubleClick, 13}, Mouse{Mouse::Move, 4, Side::Left}, Mouse{Mouse::Release, 4}});
     row("Shift+click after a double click extends by words", names, 0, 0,
         {Mouse{Mouse::DoubleClick, 6}, Mouse{Mouse::Click, 16, Side::Left, Qt::ShiftModifier}});
+    row("a click on the selection puts the caret there", names, 3, 9, {Mouse{Mouse::Click, 5, Side::Right}});
     row("typing after a double click replaces the word", names, 0, 0,
         {Mouse{Mouse::DoubleClick, 4}, Typed{u"x"_s}, ctrl(Qt::Key_Z)});
     row("a triple click selects the line", lines, 0, 0, {Mouse{Mouse::TripleClick, 7}});
@@ -398,6 +399,12 @@ void TestMemoReference::sameAsQtsTextWidget_data()
         {Mouse{Mouse::TripleClick, 1}, Mouse{Mouse::Move, 13}, Mouse{Mouse::Release, 13}});
     row("a triple click on the last line", lines, 0, 0, {Mouse{Mouse::TripleClick, 13}});
     row("a triple click on one long line", names, 0, 0, {Mouse{Mouse::TripleClick, 7}});
+
+    // Drag and drop
+    row("a drop lands under the mouse", names, 0, 0, {Drop{u"雨木"_s, 7}});
+    row("a drop replaces nothing else", names, 0, 5, {Drop{u"雨木"_s, 10}});
+    row("a drop is one undo step", names, 3, 3, {Typed{u"ab"_s}, Drop{u"雨木"_s, 10}, ctrl(Qt::Key_Z)});
+    row("a drop with line breaks", names, 0, 0, {Drop{u"雨\n木"_s, 7}});
 }
 
 void TestMemoReference::sameAsQtsTextWidget()

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
@@ -94,6 +96,7 @@ TMemo::TMemo(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     installMemoAccessibility();
     relayout();
@@ -411,6 +414,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     for (qsizetype index = top; index < top + rows && wrapped().hasLine(index); ++index)
         drawLine(painter, index, event->rect());
     drawCaret(painter);
+    drawDropCaret(painter);
 }
 
 void TMemo::drawLine(QPainter &painter, qsizetype index, const QRect &dirty) const
@@ -999,14 +1003,15 @@ void TMemo::commitPreedit()
     update();
 }
 
-// The mouse as in Qt's text widgets: a press places the caret, a double
-// click selects a word and a drag after it extends by words, a third click
-// selects the paragraph.
+// The mouse as in Qt's text widgets: a press places the caret, a press on
+// the selection may start a drag, a double click selects a word and a
+// drag after it extends by words, a third click selects the paragraph.
 void TMemo::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         commitPreedit();
         m_lastMousePos = m_pressPos = event->position().toPoint();
+        m_mightStartDrag = false;
         m_mouseSelecting = true;
         const bool extend = event->modifiers() == Qt::ShiftModifier;
         if (m_tripleClickTimer.isActive()
@@ -1022,7 +1027,12 @@ void TMemo::mousePressEvent(QMouseEvent *event)
             extendSelection(position, m_pressPos.x());
         } else {
             m_doubleClickedWord = m_tripleClickedParagraph = Range();
-            moveCaret(position, Selecting::Keep);
+            if (hasSelectedText() && position >= selectionStart() && position <= selectionEnd()
+                && isOverText(m_pressPos)) {
+                m_mightStartDrag = true;
+            } else {
+                moveCaret(position, Selecting::Keep);
+            }
         }
         event->accept();
         return;
@@ -1042,6 +1052,12 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     m_lastMousePos = event->position().toPoint();
+    if (m_mightStartDrag) {
+        if ((m_lastMousePos - m_pressPos).manhattanLength() > QApplication::startDragDistance())
+            startDrag();
+        event->accept();
+        return;
+    }
     const QRectF area = textArea();
     if (m_lastMousePos.y() < area.top() || m_lastMousePos.y() >= area.bottom()) {
         if (!m_autoScrollTimer.isActive())
@@ -1058,6 +1074,11 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         m_autoScrollTimer.stop();
+        if (m_mightStartDrag) {
+            // A click on the selection, without a drag, puts the caret there.
+            m_mightStartDrag = false;
+            moveCaret(positionAt(event->position().toPoint()), Selecting::Keep);
+        }
         if (m_mouseSelecting) {
             m_mouseSelecting = false;
             setPrimarySelection();
@@ -1083,6 +1104,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     commitPreedit();
+    m_mightStartDrag = false;
     m_tripleClickedParagraph = Range();
     const qsizetype position = positionAt(event->position().toPoint());
     moveCaret(position, Selecting::Keep);
@@ -1145,6 +1167,103 @@ void TMemo::extendByParagraphs(qsizetype position)
         const qsizetype end = paragraphAt(position).end;
         setSelection(paragraph.start, end < m_text.size() ? end + 1 : end);
     }
+}
+
+// Whether point lies on the text of its line rather than past its end.
+bool TMemo::isOverText(const QPoint &point) const
+{
+    const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
+    const qsizetype index = topLine() + row;
+    if (row < 0 || !wrapped().hasLine(index))
+        return false;
+    const MemoLayout::Line line = wrapped().line(index);
+    return point.x() >= textArea().left() && point.x() <= xOf(line.end);
+}
+
+void TMemo::startDrag()
+{
+    m_mightStartDrag = false;
+    m_mouseSelecting = false;
+    auto *data = new QMimeData;
+    data->setText(selectedText());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // A move into the memo itself was done by its drop.
+    if (action == Qt::MoveAction && drag->target() != this)
+        removeSelection();
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dragMoveEvent(event);
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const qsizetype position = positionAt(event->position().toPoint());
+    if (position != m_dropCaret) {
+        m_dropCaret = position;
+        update();
+    }
+    event->acceptProposedAction();
+}
+
+void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dropCaret = -1;
+    update();
+    event->accept();
+}
+
+// The dropped text goes where the mouse is and replaces nothing; a move
+// within the memo takes the selection away in the same undo step.
+void TMemo::dropEvent(QDropEvent *event)
+{
+    m_dropCaret = -1;
+    update();
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    commitPreedit();
+    const QString text = withLineBreaks(event->mimeData()->text());
+    const qsizetype target = positionAt(event->position().toPoint());
+    const qsizetype start = selectionStart();
+    const qsizetype end = selectionEnd();
+    const bool moving = event->dropAction() == Qt::MoveAction && event->source() == this && start < end;
+    if (!moving) {
+        applyEdit(target, 0, text, Record::Step);
+    } else if (target <= start) {
+        applyEdit(target, end - target, text + m_text.sliced(target, start - target), Record::Step);
+        moveCaret(target + text.size(), Selecting::Keep);
+    } else if (target >= end) {
+        applyEdit(start, target - start, m_text.sliced(end, target - end) + text, Record::Step);
+    } else {
+        // Onto the selection itself: nothing moves.
+        moveCaret(end, Selecting::Keep);
+    }
+    event->acceptProposedAction();
+}
+
+void TMemo::drawDropCaret(QPainter &painter) const
+{
+    if (m_dropCaret < 0 || !isPositionVisible(m_dropCaret))
+        return;
+    const qsizetype index = wrapped().lineAt(m_dropCaret);
+    const QTextLayout &layout = shaped(index);
+    const qreal y = lineTop(index) + m_ascent - layout.lineAt(0).ascent();
+    layout.drawCursor(&painter, QPointF(textArea().left(), y), int(m_dropCaret - wrapped().line(index).start),
+                      style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
 }
 
 void TMemo::autoScroll()

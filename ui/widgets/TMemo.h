@@ -115,6 +115,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -191,6 +195,9 @@ private:
     void extendSelection(qsizetype position, qreal x);
     void extendByWords(qsizetype position, qreal x);
     void extendByParagraphs(qsizetype position);
+    bool isOverText(const QPoint &point) const;
+    void startDrag();
+    void drawDropCaret(QPainter &painter) const;
     void setPrimarySelection() const;
     void pasteFrom(int mode);
     void commitPreedit();
@@ -225,10 +232,12 @@ private:
     bool m_mouseSelecting = false;
     QPoint m_lastMousePos;
     QPoint m_pressPos;
+    bool m_mightStartDrag = false;
     Range m_doubleClickedWord; // what a drag after a double click extends by words
     Range m_tripleClickedParagraph;
     QPoint m_doubleClickPos;
     QBasicTimer m_tripleClickTimer;
+    qsizetype m_dropCaret = -1; // where a drag over the memo would drop
     int m_wheelAngle = 0; // not yet scrolled, in eighths of a degree
     QBasicTimer m_blinkTimer;
     QBasicTimer m_autoScrollTimer;
