@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <variant>
@@ -58,7 +60,14 @@ struct InputMethod
     int replacementStart = 0;
     int replacementLength = 0;
 };
-using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod>;
+// The selection dragged from one position to another within the editor.
+struct Drag
+{
+    qsizetype from;
+    qsizetype to;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag>;
 using Actions = QList<Action>;
 
 Key ctrl(Qt::Key k)
@@ -236,9 +245,36 @@ void play(Editor &editor, const Drop &drop)
     QCoreApplication::sendEvent(target, &dropped);
 }
 
+// Qt's drag loop takes the mouse from the move that starts the drag on:
+// the rest of the drag is sent from within it.
+void play(Editor &editor, const Drag &drag)
+{
+    QWidget *target = editor.mouseTarget();
+    const QPoint from = editor.pointAt(drag.from, Side::Left);
+    const QPoint to = editor.pointAt(drag.to, Side::Left);
+    sendMouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    // As from the display: to the window, which passes the release that
+    // ends the drag on to the widget under the mouse.
+    QWindow *window = target->window()->windowHandle();
+    const QPoint inWindow = target->mapTo(target->window(), to);
+    QTimer::singleShot(0, window, [=] {
+        for (const auto type : {QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons buttons = type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, inWindow, window->mapToGlobal(inWindow), button, buttons, drag.modifiers);
+            QCoreApplication::sendEvent(window, &event);
+        }
+    });
+    const QPoint away = from + QPoint(QApplication::startDragDistance() + 1, 0);
+    sendMouse(target, QEvent::MouseMove, away, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::processEvents();
+}
+
 void play(Editor &editor, const Actions &actions)
 {
     QWidget *widget = editor.widget();
+    // The two lie on one another: drops go to the one on top.
+    widget->raise();
     widget->setFocus(Qt::OtherFocusReason);
     for (const Action &action : actions) {
         if (const Key *k = std::get_if<Key>(&action)) {
@@ -250,6 +286,8 @@ void play(Editor &editor, const Actions &actions)
             play(editor, *mouse);
         } else if (const Drop *drop = std::get_if<Drop>(&action)) {
             play(editor, *drop);
+        } else if (const Drag *drag = std::get_if<Drag>(&action)) {
+            play(editor, *drag);
         } else if (const InputMethod *im = std::get_if<InputMethod>(&action)) {
             QInputMethodEvent event(im->preedit, {});
             event.setCommitString(im->commit, im->replacementStart, im->replacementLength);
@@ -405,6 +443,13 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("a drop replaces nothing else", names, 0, 5, {Drop{u"雨木"_s, 10}});
     row("a drop is one undo step", names, 3, 3, {Typed{u"ab"_s}, Drop{u"雨木"_s, 10}, ctrl(Qt::Key_Z)});
     row("a drop with line breaks", names, 0, 0, {Drop{u"雨\n木"_s, 7}});
+    // Drags within need a platform with a drag loop.
+    row("a drag moves the selection forward", names, 3, 5, {Drag{4, 13}});
+    row("a drag moves the selection back", names, 9, 11, {Drag{10, 1}});
+    row("Ctrl+drag copies the selection", names, 3, 5, {Drag{4, 13, Qt::ControlModifier}});
+    row("a drag onto the selection itself", names, 3, 9, {Drag{4, 7}});
+    row("a moved selection comes back in one undo step", names, 3, 5, {Drag{4, 13}, ctrl(Qt::Key_Z)});
+    row("a drag to the next line", lines, 0, 2, {Drag{1, 9}});
 }
 
 void TestMemoReference::sameAsQtsTextWidget()
@@ -413,6 +458,11 @@ void TestMemoReference::sameAsQtsTextWidget()
     QFETCH(qsizetype, anchor);
     QFETCH(qsizetype, caret);
     QFETCH(Actions, actions);
+
+    const bool drags = std::any_of(actions.begin(), actions.end(),
+                                   [](const Action &action) { return std::holds_alternative<Drag>(action); });
+    if (drags && QGuiApplication::platformName() == u"offscreen"_s)
+        QSKIP("the offscreen platform has no drag loop");
 
     MemoEditor ours(memo);
     ReferenceEditor qts(reference);

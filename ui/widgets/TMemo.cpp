@@ -1176,13 +1176,13 @@ bool TMemo::isOverText(const QPoint &point) const
     const qsizetype index = topLine() + row;
     if (row < 0 || !wrapped().hasLine(index))
         return false;
-    const MemoLayout::Line line = wrapped().line(index);
-    return point.x() >= textArea().left() && point.x() <= xOf(line.end);
+    const qreal left = textArea().left();
+    return point.x() >= left && point.x() <= left + shaped(index).lineAt(0).naturalTextWidth();
 }
 
+// The release that ends the drag still puts the caret where the mouse is.
 void TMemo::startDrag()
 {
-    m_mightStartDrag = false;
     m_mouseSelecting = false;
     auto *data = new QMimeData;
     data->setText(selectedText());
