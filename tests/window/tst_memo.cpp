@@ -376,6 +376,12 @@ void TestMemo::editsBreakLinesAsAFreshMemoWould_data()
     QTest::newRow("an edit at the start, then the end")
         << worst << qsizetype(0) << Keystrokes{key(Qt::Key_Delete), key(Qt::Key_End, Qt::ControlModifier)}
         << qsizetype(-1);
+    const QString worstLatin = namesOf(filledBoxes(latinAlphabet, boxCapacity));
+    QTest::newRow("line breaks and names typed near the top, then the end")
+        << worstLatin << qsizetype(70000)
+        << Keystrokes{key(Qt::Key_Return), typed(u"林 森"_s), key(Qt::Key_Backspace), key(Qt::Key_Delete),
+                      key(Qt::Key_End, Qt::ControlModifier)}
+        << qsizetype(-1);
 }
 
 // However the lines came to be, they are those of the same text laid out anew.

@@ -41,6 +41,12 @@ public:
 
     // The text has changed from position on; what comes before is as it was.
     void textChanged(qsizetype position);
+    // removed units from position on were replaced by inserted ones. Lines
+    // are measured again from shortly before the edit, until one starts
+    // where a line started before it: the old lines from there on serve,
+    // moved, so an edit near the top of millions of characters does not
+    // have them all measured again.
+    void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted);
 
     // The index of the line that holds position; where one line ends and
     // the next one starts, the next one.
@@ -59,10 +65,16 @@ private:
     Line breakLine(qsizetype start);
     void measureNextLine();
     void forgetLines();
+    void takeUpOldLines();
 
     const QString &m_text;
     std::unique_ptr<CharacterAdvances> m_advances;
     qreal m_width = 1;
     std::vector<qsizetype> m_starts{0};
     bool m_complete = false; // m_starts holds the last line's start
+    // The starts of the lines after an edit, as they were before it but
+    // moved by it, and whether they went to the text's end.
+    std::vector<qsizetype> m_oldStarts;
+    size_t m_oldStartsSeen = 0;
+    bool m_oldComplete = false;
 };

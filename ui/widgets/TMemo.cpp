@@ -617,7 +617,7 @@ void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text,
         return;
     Edit edit{position, m_text.mid(position, length), text};
     m_text.replace(position, length, text);
-    m_layout.textChanged(position);
+    m_layout.textReplaced(position, length, text.size());
     m_shaped.clear();
     // The view keeps its place in the text.
     if (m_top > position)
