@@ -414,6 +414,7 @@ void TestMemoReference::sameAsQtsTextWidget_data()
 
     // The mouse
     row("a click places the caret", names, 0, 0, {Mouse{Mouse::Click, 7, Side::Right}});
+    row("a click past a line's end", lines, 0, 0, {Mouse{Mouse::Click, 2, Side::PastLineEnd}});
     row("a drag selects", names, 0, 0,
         {Mouse{Mouse::Press, 4}, Mouse{Mouse::Move, 10}, Mouse{Mouse::Release, 10}});
     row("Shift+click extends the selection", names, 3, 3,
