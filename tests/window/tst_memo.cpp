@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,6 +131,8 @@ private slots:
     void viewFollowsTheCaret_data();
     void viewFollowsTheCaret();
     void wheelScrollsTheViewOnly();
+    void dragsHeldAtAnEdgeScroll_data();
+    void dragsHeldAtAnEdgeScroll();
     void screenReadersReadAndEdit();
     void advancesAgreeWithQtsLayout_data();
     void advancesAgreeWithQtsLayout();
@@ -712,6 +715,38 @@ void TestMemo::wheelScrollsTheViewOnly()
     QCOMPARE(memo->visibleLines(), before);
     QCoreApplication::sendEvent(memo, &up);
     QCOMPARE(memo->firstVisiblePosition(), 0);
+}
+
+void TestMemo::dragsHeldAtAnEdgeScroll_data()
+{
+    QTest::addColumn<bool>("atTheTop");
+
+    QTest::newRow("at the bottom edge, down") << false;
+    QTest::newRow("at the top edge, up") << true;
+}
+
+// Text dragged in can be dropped on lines out of view.
+void TestMemo::dragsHeldAtAnEdgeScroll()
+{
+    QFETCH(bool, atTheTop);
+
+    memo->setPlainText(namesOf(filledBoxes(hanAlphabet, 200)));
+    if (atTheTop)
+        memo->setFirstVisiblePosition(memo->toPlainText().size());
+    const qsizetype first = memo->firstVisiblePosition();
+    const QRect area = memo->contentsRect();
+    const QPoint edge(area.center().x(), atTheTop ? area.top() + 6 : area.bottom() - 6);
+    QMimeData data;
+    data.setText(u"雨"_s);
+    QDragEnterEvent enter(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo, &enter);
+    QVERIFY(enter.isAccepted());
+    QTRY_VERIFY(atTheTop ? memo->firstVisiblePosition() < first : memo->firstVisiblePosition() > first);
+
+    const qsizetype target = memo->positionAt(edge);
+    QDropEvent drop(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo, &drop);
+    QCOMPARE(memo->toPlainText().mid(target, 1), u"雨"_s);
 }
 
 void TestMemo::screenReadersReadAndEdit()

@@ -1210,16 +1210,20 @@ void TMemo::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype position = positionAt(event->position().toPoint());
+    m_lastMousePos = event->position().toPoint();
+    const qsizetype position = positionAt(m_lastMousePos);
     if (position != m_dropCaret) {
         m_dropCaret = position;
         update();
     }
+    if (!m_autoScrollTimer.isActive())
+        m_autoScrollTimer.start(autoScrollInterval, this);
     event->acceptProposedAction();
 }
 
 void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 {
+    m_autoScrollTimer.stop();
     m_dropCaret = -1;
     update();
     event->accept();
@@ -1229,6 +1233,7 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 // within the memo takes the selection away in the same undo step.
 void TMemo::dropEvent(QDropEvent *event)
 {
+    m_autoScrollTimer.stop();
     m_dropCaret = -1;
     update();
     if (!event->mimeData()->hasText()) {
@@ -1282,6 +1287,23 @@ void TMemo::autoScroll()
     m_goalX = -1;
     // The caret follows the mouse within the view; the view does not chase it.
     caretMoved(hadSelection || hasSelectedText(), false);
+}
+
+// A drag held near the top or the bottom edge scrolls the view a line at a
+// time, as in Qt's text widgets, so that text can be dropped anywhere.
+void TMemo::scrollWhileDragging()
+{
+    const QRectF area = textArea();
+    if (m_lastMousePos.y() < area.top() + dragScrollMargin) {
+        setTopLine(topLine() - 1);
+    } else if (m_lastMousePos.y() >= area.bottom() - dragScrollMargin) {
+        setTopLine(topLine() + 1);
+    } else {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    m_dropCaret = positionAt(m_lastMousePos);
+    update();
 }
 
 void TMemo::wheelEvent(QWheelEvent *event)
@@ -1355,7 +1377,10 @@ void TMemo::timerEvent(QTimerEvent *event)
     } else if (event->timerId() == m_tripleClickTimer.timerId()) {
         m_tripleClickTimer.stop();
     } else if (event->timerId() == m_autoScrollTimer.timerId()) {
-        autoScroll();
+        if (m_dropCaret >= 0)
+            scrollWhileDragging();
+        else
+            autoScroll();
     } else {
         QFrame::timerEvent(event);
     }

@@ -203,9 +203,11 @@ private:
     void commitPreedit();
     void restartCaretBlink();
     void autoScroll();
+    void scrollWhileDragging();
 
     static constexpr int textMargin = 4;
     static constexpr int autoScrollInterval = 50;
+    static constexpr int dragScrollMargin = 20;
     static constexpr int hintColumns = 20;
     static constexpr int hintLines = 6;
     static constexpr size_t shapedLinesKept = 48;
