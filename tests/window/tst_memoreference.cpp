@@ -408,6 +408,11 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("select all, type, undo", names, 4, 4, {ctrl(Qt::Key_A), Typed{u"x"_s}, ctrl(Qt::Key_Z)});
     row("undo then redo", names, 3, 3,
         {Typed{u"ab"_s}, ctrl(Qt::Key_Z), Key{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}});
+    row("an input method's commit over a selection is one step", names, 0, 5,
+        {InputMethod{QString(), u"林"_s}, ctrl(Qt::Key_Z)});
+    row("Enter over a selection", names, 3, 9, {Key{Qt::Key_Return}, Typed{u"a"_s}, ctrl(Qt::Key_Z)});
+    row("Backspace over a selection, then another", names, 3, 9,
+        {Key{Qt::Key_Backspace}, Key{Qt::Key_Backspace}, ctrl(Qt::Key_Z)});
     row("an input method's commits", names, 3, 3,
         {InputMethod{u"lin"_s, QString()}, InputMethod{QString(), u"林"_s}, InputMethod{QString(), u"森"_s},
          ctrl(Qt::Key_Z)});
