@@ -369,6 +369,8 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("Ctrl+Right from a name", names, 0, 0, {ctrl(Qt::Key_Right)});
     row("Ctrl+Right from a space", u"ab  cd"_s, 2, 2, {ctrl(Qt::Key_Right)});
     row("Ctrl+Right over punctuation", u"ab,.cd ef"_s, 2, 2, {ctrl(Qt::Key_Right), ctrl(Qt::Key_Right)});
+    row("Ctrl+Right over full-width punctuation", u"林森，请在 雨木"_s, 0, 0, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Right over characters outside the BMP", u"a𠀀😀b c"_s, 0, 0, {ctrl(Qt::Key_Right)});
     row("Ctrl+Left from inside a name", names, 7, 7, {ctrl(Qt::Key_Left), ctrl(Qt::Key_Left)});
     row("Ctrl+Left after spaces", u"ab   cd"_s, 5, 5, {ctrl(Qt::Key_Left)});
     row("Ctrl+Shift+Right selects a name and its space", names, 0, 0,
@@ -390,6 +392,14 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("Shift+Up on the first line selects to the start", names, 5, 5, {shift(Qt::Key_Up)});
     row("Shift+Down on the last line selects to the end", lines, 13, 13, {shift(Qt::Key_Down)});
     row("Up on the first line stays", names, 5, 5, {Key{Qt::Key_Up}});
+    row("Down on the last line stays", lines, 13, 13, {Key{Qt::Key_Down}});
+    row("Down and Up keep the column", lines, 1, 1, {Key{Qt::Key_Down}, Key{Qt::Key_Down}, Key{Qt::Key_Up}});
+    row("Shift+Home selects to the line's start", lines, 9, 9, {shift(Qt::Key_Home)});
+    row("End goes to the line's end", lines, 7, 7, {Key{Qt::Key_End}});
+    row("Ctrl+Shift+End selects to the end", lines, 2, 2, {Key{Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier}});
+    row("Delete at a line's end joins the lines", lines, 5, 5, {Key{Qt::Key_Delete}});
+    row("Right over a selection goes to its end", names, 2, 7, {Key{Qt::Key_Right}});
+    row("Left over a selection goes to its start", names, 7, 2, {Key{Qt::Key_Left}});
 
     // Undo
     row("a run of typing is one undo step", names, 3, 3, {Typed{u"abc"_s}, ctrl(Qt::Key_Z)});
