@@ -67,7 +67,12 @@ struct Drag
     qsizetype to;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
-using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag>;
+// Text another program put on the clipboard.
+struct Clipboard
+{
+    QString text;
+};
+using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag, Clipboard>;
 using Actions = QList<Action>;
 
 Key ctrl(Qt::Key k)
@@ -288,6 +293,8 @@ void play(Editor &editor, const Actions &actions)
             play(editor, *drop);
         } else if (const Drag *drag = std::get_if<Drag>(&action)) {
             play(editor, *drag);
+        } else if (const Clipboard *clipboard = std::get_if<Clipboard>(&action)) {
+            QGuiApplication::clipboard()->setText(clipboard->text);
         } else if (const InputMethod *im = std::get_if<InputMethod>(&action)) {
             QInputMethodEvent event(im->preedit, {});
             event.setCommitString(im->commit, im->replacementStart, im->replacementLength);
@@ -416,6 +423,12 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("typing over a selection is one step", names, 0, 5, {Typed{u"x"_s}, ctrl(Qt::Key_Z)});
     row("typing on after typing over a selection", names, 0, 5, {Typed{u"xyz"_s}, ctrl(Qt::Key_Z)});
     row("select all, type, undo", names, 4, 4, {ctrl(Qt::Key_A), Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("typing after a paste joins its step", names, 3, 3,
+        {Clipboard{u"雨木"_s}, ctrl(Qt::Key_V), Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("a paste over a selection is one step", names, 0, 5,
+        {Clipboard{u"雨木"_s}, ctrl(Qt::Key_V), ctrl(Qt::Key_Z)});
+    row("typing elsewhere is a step of its own", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_End}, Typed{u"cd"_s}, ctrl(Qt::Key_Z)});
     row("undo then redo", names, 3, 3,
         {Typed{u"ab"_s}, ctrl(Qt::Key_Z), Key{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}});
     row("an input method's commit over a selection is one step", names, 0, 5,
