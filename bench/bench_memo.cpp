@@ -22,12 +22,15 @@
 #include "widgets/TcxTextEdit.h"
 #include "widgets/TdxButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -163,6 +166,51 @@ void inputMethod(QWidget *widget, const QString &preedit, const QString &commit)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+void mouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, modifiers);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A double click as the window hands it on: press, release, double click,
+// release.
+void doubleClick(QWidget *widget, const QPoint &at)
+{
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease})
+        mouse(widget, type, at);
+}
+
+// A drag from one point of the widget to another. Qt's drag loop takes the
+// mouse once the drag has started, so the rest comes from within it, to the
+// window as from the display.
+void dragWithin(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    mouse(widget, QEvent::MouseButtonPress, from);
+    QWindow *window = widget->window()->windowHandle();
+    const QPoint inWindow = widget->mapTo(widget->window(), to);
+    QTimer::singleShot(0, window, [=] {
+        for (const auto type : {QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons buttons = type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, inWindow, window->mapToGlobal(inWindow), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &event);
+        }
+    });
+    mouse(widget, QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 1, 0));
+}
+
+// What a screen reader asks when the user moves by words or lines.
+void accessibleRequest(TMemo *memo, QAccessible::TextBoundaryType boundary)
+{
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(memo)->textInterface();
+    int start = 0;
+    int end = 0;
+    text->textAtOffset(text->characterCount() / 2, boundary, &start, &end);
+}
+
 struct Step
 {
     // What the step makes paint: a window resize repaints every control,
@@ -172,7 +220,11 @@ struct Step
     const char *name;
     Painted painted;
     std::function<void(Window &)> action;
+    const char *figure = nullptr; // printed as worst-<kind>-<figure>
+    std::function<void(Window &)> setUp = nullptr; // before the timing
 };
+
+constexpr qsizetype dragged = 1000000;
 
 // What a user might do next with the long result: each step is timed on its own.
 std::vector<Step> laterEvents()
@@ -181,8 +233,12 @@ std::vector<Step> laterEvents()
     return {
         {"click into the memo", Step::PaintsMemo,
          [=](Window &w) { QTest::mouseClick(w.memo, Qt::LeftButton, {}, memoPoint(w, 40, 10)); }},
+        {"Ctrl+End after start naming", Step::PaintsMemo,
+         [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }, "ctrl-end-after-start-naming"},
+        {"Ctrl+Home", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Home, Qt::ControlModifier); }},
         {"type a letter", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_X); }},
-        {"Ctrl+End", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+End after an edit near the top", Step::PaintsMemo,
+         [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }, "ctrl-end-after-edit-near-top"},
         {"type at the end", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Y); }},
         {"Backspace", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Backspace); }},
         {"input method preedit", Step::PaintsMemo, [](Window &w) { inputMethod(w.memo, u"lin"_s, QString()); }},
@@ -198,12 +254,50 @@ std::vector<Step> laterEvents()
         {"Delete at the start", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Delete); }},
         {"Ctrl+End after an edit at the start", Step::PaintsMemo,
          [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+Right over a name of 65,534", Step::PaintsMemo,
+         [](Window &w) { key(w.memo, Qt::Key_Right, Qt::ControlModifier); }, "word-move",
+         [](Window &w) { key(w.memo, Qt::Key_Home, Qt::ControlModifier); }},
+        {"double click on a name of 65,534", Step::PaintsMemo,
+         [=](Window &w) { doubleClick(w.memo, memoPoint(w, 40, 10)); }, "double-click-word"},
+        {"Ctrl+Delete of a name of 65,534", Step::PaintsMemo,
+         [](Window &w) { key(w.memo, Qt::Key_Delete, Qt::ControlModifier); }, "word-delete",
+         [](Window &w) { key(w.memo, Qt::Key_Home, Qt::ControlModifier); }},
+        {"Ctrl+Z of it", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z, Qt::ControlModifier); }},
+        {"accessible word in the middle", Step::PaintsNothing,
+         [](Window &w) { accessibleRequest(w.memo, QAccessible::WordBoundary); }, "accessible-word"},
+        {"accessible line in the middle", Step::PaintsNothing,
+         [](Window &w) { accessibleRequest(w.memo, QAccessible::LineBoundary); }, "accessible-line"},
+        // A million characters selected from the third line in view on,
+        // dragged to the first.
+        {"drag and drop of 1 M characters", Step::PaintsMemo,
+         [=](Window &w) {
+             const int line = w.memo->cursorRect().height();
+             dragWithin(w.memo, memoPoint(w, 40, line * 3 + line / 2), memoPoint(w, 40, line / 2));
+         },
+         "drag-and-drop",
+         [=](Window &w) {
+             key(w.memo, Qt::Key_Home, Qt::ControlModifier);
+             const int line = w.memo->cursorRect().height();
+             const qsizetype from = w.memo->positionAt(memoPoint(w, 4, line * 2 + line / 2));
+             w.memo->setSelection(from + dragged, from);
+         }},
+        {"Ctrl+Z of the drop", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z, Qt::ControlModifier); },
+         "undo-drop"},
         {"Shift+Ctrl+Home (select all)", Step::PaintsMemo,
-         [](Window &w) { key(w.memo, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier); }},
+         [](Window &w) { key(w.memo, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier); },
+         nullptr, [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }},
         {"Ctrl+C of everything", Step::PaintsNothing, [](Window &w) { key(w.memo, Qt::Key_C, Qt::ControlModifier); }},
-        {"type over everything", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z); }},
-        {"Ctrl+Z", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z, Qt::ControlModifier); }},
+        {"Ctrl+A", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_A, Qt::ControlModifier); }, "select-all"},
+        {"type over everything", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z); },
+         "type-over-all"},
+        {"Ctrl+Z", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z, Qt::ControlModifier); },
+         "undo-type-over-all"},
         {"Ctrl+End after undo", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+V of everything over everything", Step::PaintsMemo,
+         [](Window &w) { key(w.memo, Qt::Key_V, Qt::ControlModifier); }, "paste-all",
+         [](Window &w) { key(w.memo, Qt::Key_A, Qt::ControlModifier); }},
+        {"Ctrl+Z of the paste", Step::PaintsMemo, [](Window &w) { key(w.memo, Qt::Key_Z, Qt::ControlModifier); },
+         "undo-paste"},
         {"window 3 px wider", Step::PaintsWindow,
          [](Window &w) { w.form.resize(w.form.width() + 3, w.form.height()); }},
         {"window 3 px narrower", Step::PaintsWindow,
@@ -243,6 +337,10 @@ int worst(bool cjk)
             QWidget *painted = step.painted == Step::PaintsMemo ? static_cast<QWidget *>(w.memo)
                 : step.painted == Step::PaintsWindow            ? static_cast<QWidget *>(&w.form)
                                                           : nullptr;
+            if (step.setUp) {
+                step.setUp(w);
+                settle(50);
+            }
             times[step.name].push_back(timeUntilPainted(painted, [&] { step.action(w); }));
         }
         w.form.resize(542, 282);
@@ -262,6 +360,13 @@ int worst(bool cjk)
         double &max = step.painted == Step::PaintsWindow ? windowMax : memoMax;
         max = std::max(max, worstTime);
         std::printf("%-40s %10.1f %10.1f %10.1f\n", step.name, t.front(), median(t), worstTime);
+    }
+    for (const Step &step : steps) {
+        if (step.figure) {
+            const std::vector<double> &t = times[step.name];
+            printFigure(u"worst-%1-%2"_s.arg(kind, QLatin1StringView(step.figure)),
+                        *std::max_element(t.begin(), t.end()), "ms");
+        }
     }
     printFigure(u"worst-%1-click-to-paint"_s.arg(kind), *std::max_element(clicks.begin(), clicks.end()), "ms");
     printFigure(u"worst-%1-event-max"_s.arg(kind), std::max(memoMax, windowMax), "ms");

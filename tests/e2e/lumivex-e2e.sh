@@ -34,6 +34,9 @@ readonly typed_keysym=U738B
 readonly box1_at=(32 114)
 readonly start_at=(488 114)
 readonly memo_at=(272 200)
+# In the memo: the first name of its first line, and a point on its third line.
+readonly first_name_at=(30 150)
+readonly third_line_at=(272 186)
 readonly visit_at=(408 71)
 readonly close_at=(492 71)
 
@@ -397,6 +400,47 @@ else
         "expected: $(printf '%s' "$expected_names" >"$work/expected.names"; shown "$work/expected.names")" \
         "actual:   $(shown "$work/memo")" \
         "first difference: $(cmp "$work/memo" "$work/expected.names" 2>&1)"
+fi
+
+# A drag with the real pointer: a double click selects the first name, which
+# is dragged to the third line. It leaves the start and lands once, whole,
+# further on; Ctrl+Z puts it back.
+first_name="$typed$typed"
+expected_rest=${expected_names:2}
+moved_once() {
+    local text i
+    text=$(<"$work/clipboard")
+    [ "${#text}" = "${#expected_names}" ] && [ "${text:0:1}" = " " ] || return 1
+    for ((i = 1; i < ${#text} - 1; i++)); do
+        if [ "${text:i:2}" = "$first_name" ] && [ "${text:0:i}${text:i+2}" = "$expected_rest" ]; then
+            return 0
+        fi
+    done
+    return 1
+}
+xdotool mousemove --window "$main" "${first_name_at[@]}" click --repeat 2 --delay 80 1
+# Past the double-click time, or the press would be a triple click.
+sleep 1
+xdotool mousedown 1
+for _ in 1 2 3 4; do
+    xdotool mousemove_relative -- 4 0
+    sleep 0.1
+done
+xdotool mousemove --window "$main" "${third_line_at[@]}"
+sleep 0.3
+xdotool mousemove --window "$main" $((third_line_at[0] + 2)) "${third_line_at[1]}"
+sleep 0.3
+xdotool mouseup 1
+sleep 0.3
+if read_back ctrl+a ctrl+c && moved_once; then
+    ok "a name dragged with the mouse moves whole within the memo"
+else
+    not_ok "a name dragged with the mouse moves whole within the memo" "memo: $(shown "$work/clipboard")"
+fi
+if read_back ctrl+z ctrl+a ctrl+c && cmp -s "$work/clipboard" "$work/memo"; then
+    ok "Ctrl+Z takes the move back in one step"
+else
+    not_ok "Ctrl+Z takes the move back in one step" "memo: $(shown "$work/clipboard")"
 fi
 
 rm -f "$work/opener.args"

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QSignalSpy>
@@ -160,6 +161,8 @@ private slots:
     void viewFollowsTheCaret_data();
     void viewFollowsTheCaret();
     void wheelScrollsTheViewOnly();
+    void dragsHeldAtAnEdgeScroll_data();
+    void dragsHeldAtAnEdgeScroll();
     void screenReadersReadAndEdit();
     void advancesAgreeWithQtsLayout_data();
     void advancesAgreeWithQtsLayout();
@@ -192,9 +195,7 @@ void TestMemo::initTestCase()
 void TestMemo::init()
 {
     form = std::make_unique<TForm1>();
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(showActive(*form));
     memo = form->findChild<TMemo *>(u"na"_s);
     QVERIFY(memo);
 }
@@ -416,6 +417,12 @@ void TestMemo::editsBreakLinesAsAFreshMemoWould_data()
         << worst << worst.size() << Keystrokes{key(Qt::Key_Backspace)} << qsizetype(1);
     QTest::newRow("an edit at the start, then the end")
         << worst << qsizetype(0) << Keystrokes{key(Qt::Key_Delete), key(Qt::Key_End, Qt::ControlModifier)}
+        << qsizetype(-1);
+    const QString worstLatin = namesOf(filledBoxes(latinAlphabet, boxCapacity));
+    QTest::newRow("line breaks and names typed near the top, then the end")
+        << worstLatin << qsizetype(70000)
+        << Keystrokes{key(Qt::Key_Return), typed(u"林 森"_s), key(Qt::Key_Backspace), key(Qt::Key_Delete),
+                      key(Qt::Key_End, Qt::ControlModifier)}
         << qsizetype(-1);
 }
 
@@ -747,6 +754,38 @@ void TestMemo::wheelScrollsTheViewOnly()
     QCOMPARE(memo->visibleLines(), before);
     QCoreApplication::sendEvent(memo, &up);
     QCOMPARE(memo->firstVisiblePosition(), 0);
+}
+
+void TestMemo::dragsHeldAtAnEdgeScroll_data()
+{
+    QTest::addColumn<bool>("atTheTop");
+
+    QTest::newRow("at the bottom edge, down") << false;
+    QTest::newRow("at the top edge, up") << true;
+}
+
+// Text dragged in can be dropped on lines out of view.
+void TestMemo::dragsHeldAtAnEdgeScroll()
+{
+    QFETCH(bool, atTheTop);
+
+    memo->setPlainText(namesOf(filledBoxes(hanAlphabet, 200)));
+    if (atTheTop)
+        memo->setFirstVisiblePosition(memo->toPlainText().size());
+    const qsizetype first = memo->firstVisiblePosition();
+    const QRect area = memo->contentsRect();
+    const QPoint edge(area.center().x(), atTheTop ? area.top() + 6 : area.bottom() - 6);
+    QMimeData data;
+    data.setText(u"雨"_s);
+    QDragEnterEvent enter(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo, &enter);
+    QVERIFY(enter.isAccepted());
+    QTRY_VERIFY(atTheTop ? memo->firstVisiblePosition() < first : memo->firstVisiblePosition() > first);
+
+    const qsizetype target = memo->positionAt(edge);
+    QDropEvent drop(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo, &drop);
+    QCOMPARE(memo->toPlainText().mid(target, 1), u"雨"_s);
 }
 
 void TestMemo::screenReadersReadAndEdit()

@@ -84,6 +84,7 @@ void MemoLayout::forgetLines()
     m_starts.assign(1, 0);
     m_complete = false;
     m_directionLines = {-1, -1};
+    m_oldStarts.clear();
 }
 
 // A line's end depends on the text up to the character that did not fit,
@@ -96,6 +97,40 @@ void MemoLayout::textChanged(qsizetype position)
     m_starts.resize(size_t(std::max<qsizetype>(holding - 3, 0) + 1));
     m_complete = false;
     m_directionLines = {-1, -1};
+    m_oldStarts.clear();
+}
+
+// A line depends only on the text from its start on, so a line that starts
+// where an old one started, in text the edit left alone, is that old line.
+// Ctrl+End after an edit near the top of the worst case (5.3 M characters,
+// Release) took 29 to 54 ms, 150 ms at worst, with every line measured
+// again; 1 to 9 ms with this.
+void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
+{
+    const auto after = std::lower_bound(m_starts.begin(), m_starts.end(), position + removed);
+    std::vector<qsizetype> oldStarts(std::max(after, m_starts.begin() + 1), m_starts.end());
+    for (qsizetype &start : oldStarts)
+        start += inserted - removed;
+    const bool complete = m_complete;
+    textChanged(position);
+    m_oldStarts = std::move(oldStarts);
+    m_oldStartsSeen = 0;
+    m_oldComplete = complete;
+}
+
+void MemoLayout::takeUpOldLines()
+{
+    const qsizetype start = m_starts.back();
+    while (m_oldStartsSeen < m_oldStarts.size() && m_oldStarts[m_oldStartsSeen] < start)
+        ++m_oldStartsSeen;
+    // Old lines were measured around the preedit where it stood then.
+    if (m_oldStartsSeen == m_oldStarts.size() || m_preeditAt >= start) {
+        m_oldStarts.clear();
+    } else if (m_oldStarts[m_oldStartsSeen] == start) {
+        m_starts.insert(m_starts.end(), m_oldStarts.begin() + qsizetype(m_oldStartsSeen) + 1, m_oldStarts.end());
+        m_complete = m_oldComplete;
+        m_oldStarts.clear();
+    }
 }
 
 qsizetype MemoLayout::lineAt(qsizetype position)
@@ -176,10 +211,14 @@ void MemoLayout::measureNextLine()
 {
     m_preeditOnNextLine = false;
     const Line line = breakLine(m_starts.back());
-    if (line.end == m_text.size() && line.next == line.end && !m_preeditOnNextLine)
+    if (line.end == m_text.size() && line.next == line.end && !m_preeditOnNextLine) {
         m_complete = true;
-    else
+        m_oldStarts.clear();
+    } else {
         m_starts.push_back(line.next);
+        if (!m_oldStarts.empty())
+            takeUpOldLines();
+    }
 }
 
 MemoLayout::Line MemoLayout::breakLine(qsizetype start)

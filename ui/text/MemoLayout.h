@@ -52,6 +52,12 @@ public:
     // The preedit stands at position (none while text is empty); whether
     // that changes anything.
     bool setPreedit(qsizetype position, const QString &text);
+    // removed units from position on were replaced by inserted ones. Lines
+    // are measured again from shortly before the edit, until one starts
+    // where a line started before it: the old lines from there on serve,
+    // moved, so an edit near the top of millions of characters does not
+    // have them all measured again.
+    void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted);
 
     // The index of the line that holds position; where one line ends and
     // the next one starts, the next one.
@@ -77,6 +83,7 @@ private:
     bool startsParagraph(qsizetype index) const;
     void measureNextLine();
     void forgetLines();
+    void takeUpOldLines();
 
     const QString &m_text;
     QFont m_font;
@@ -92,4 +99,9 @@ private:
     // was asked for last.
     std::pair<qsizetype, qsizetype> m_directionLines{-1, -1};
     Qt::LayoutDirection m_paragraphDirection = Qt::LeftToRight;
+    // The starts of the lines after an edit, as they were before it but
+    // moved by it, and whether they went to the text's end.
+    std::vector<qsizetype> m_oldStarts;
+    size_t m_oldStartsSeen = 0;
+    bool m_oldComplete = false;
 };

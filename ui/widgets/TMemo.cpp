@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
@@ -26,17 +28,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How far word moves, word selection and the text shown to input methods
-// look around a position: a word may be millions of characters long.
-constexpr qsizetype wordWindow = 4096;
+// How far grapheme steps and the text shown to input methods look around a
+// position.
 constexpr qsizetype graphemeWindow = 64;
 constexpr qsizetype surroundingWindow = 512;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int wheelNotch = 120;
 
+// Words as Qt's text widgets move over them: runs of characters between
+// spaces, with these ASCII marks as runs of their own. A run of ideographs
+// is one word, as there.
 bool isWordSeparator(QChar c)
 {
-    return c.isPunct() || c.isSymbol();
+    switch (c.unicode()) {
+    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
+    case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
+    case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
+    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWordCharacter(QChar c)
+{
+    return !c.isSpace() && !isWordSeparator(c);
+}
+
+bool isSpaceInParagraph(QChar c)
+{
+    return c.isSpace() && c != u'\n';
 }
 
 // Line breaks as the text keeps them, whatever the clipboard or the input
@@ -74,6 +96,7 @@ TMemo::TMemo(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     installMemoAccessibility();
     relayout();
@@ -141,7 +164,7 @@ void TMemo::selectAll()
 
 void TMemo::insertPlainText(const QString &text)
 {
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), text, false, true);
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), text, Record::Step);
 }
 
 void TMemo::replace(qsizetype position, qsizetype length, const QString &text)
@@ -158,7 +181,7 @@ void TMemo::replace(qsizetype position, qsizetype length, const QString &text)
     const qsizetype caret = moved(m_caret);
     const qsizetype anchor = moved(m_anchor);
     const qsizetype top = firstVisiblePosition();
-    applyEdit(position, length, text, false, true, false);
+    applyEdit(position, length, text, Record::Step, false);
     m_caret = caret;
     m_anchor = anchor;
     m_top = moved(top);
@@ -188,12 +211,10 @@ void TMemo::undo()
 {
     if (m_undo.empty())
         return;
+    // The caret ends after what comes back, as in Qt's text widgets.
     Edit edit = std::move(m_undo.back());
     m_undo.pop_back();
-    applyEdit(edit.position, edit.inserted.size(), edit.removed, false, false);
-    m_anchor = edit.anchorBefore;
-    m_caret = edit.caretBefore;
-    caretMoved(true);
+    applyEdit(edit.position, edit.inserted.size(), edit.removed, Record::None);
     m_redo.push_back(std::move(edit));
 }
 
@@ -203,7 +224,9 @@ void TMemo::redo()
         return;
     Edit edit = std::move(m_redo.back());
     m_redo.pop_back();
-    applyEdit(edit.position, edit.removed.size(), edit.inserted, false, false);
+    applyEdit(edit.position, edit.removed.size(), edit.inserted, Record::None);
+    edit.typingEnd = -1;
+    edit.singleRemoval = false;
     m_undo.push_back(std::move(edit));
 }
 
@@ -399,6 +422,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     for (qsizetype index = top; index < top + rows && wrapped().hasLine(index); ++index)
         drawLine(painter, index, event->rect());
     drawCaret(painter);
+    drawDropCaret(painter);
 }
 
 void TMemo::drawLine(QPainter &painter, qsizetype index, const QRect &dirty) const
@@ -593,33 +617,21 @@ qsizetype TMemo::endOfLinePosition(qsizetype index) const
     return line.end;
 }
 
-void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text, bool typing, bool record,
-                      bool followCaret)
+void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text, Record record, bool followCaret)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     length = std::clamp<qsizetype>(length, 0, m_text.size() - position);
     if (length == 0 && text.isEmpty())
         return;
-    Edit edit{position, m_text.mid(position, length), text, m_caret, m_anchor, typing};
+    Edit edit{position, m_text.mid(position, length), text};
     m_text.replace(position, length, text);
-    m_layout.textChanged(position);
+    m_layout.textReplaced(position, length, text.size());
     m_shaped.clear();
     // The view keeps its place in the text.
     if (m_top > position)
         m_top = m_top >= position + length ? m_top - length + text.size() : position;
     notifyMemoTextChanged(this, position, edit.removed, text);
-    if (record) {
-        m_redo.clear();
-        Edit *last = m_undo.empty() ? nullptr : &m_undo.back();
-        if (typing && last && last->typing && last->removed.isEmpty() && length == 0
-            && last->position + last->inserted.size() == position) {
-            last->inserted += text;
-        } else {
-            m_undo.push_back(std::move(edit));
-            if (m_undo.size() > undoLimit)
-                m_undo.erase(m_undo.begin());
-        }
-    }
+    recordEdit(std::move(edit), record);
     const bool hadSelection = hasSelectedText();
     m_caret = m_anchor = position + text.size();
     m_goalX = -1;
@@ -627,14 +639,51 @@ void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text,
     caretMoved(hadSelection, followCaret);
 }
 
-void TMemo::removeSelection()
+void TMemo::recordEdit(Edit edit, Record record)
 {
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), QString(), false, true);
+    if (record == Record::None)
+        return;
+    const bool merging = m_redo.empty() && !m_undo.empty();
+    m_redo.clear();
+    Edit *last = merging ? &m_undo.back() : nullptr;
+    if (record == Record::Typing && last && last->typingEnd == edit.position) {
+        last->inserted.insert(last->typingEnd - last->position, edit.inserted);
+        last->typingEnd += edit.inserted.size();
+        return;
+    }
+    if (record == Record::Removing && last && last->singleRemoval) {
+        const qsizetype end = edit.position + edit.removed.size();
+        if (edit.position == last->position) { // Delete after Delete
+            last->removed += edit.removed;
+            return;
+        }
+        if (end == last->position) { // Backspace after Backspace
+            last->removed.prepend(edit.removed);
+            last->position = edit.position;
+            return;
+        }
+    }
+    // A step that ends with inserted text takes the typing that follows;
+    // a line break does not.
+    if (record != Record::Removing && !edit.inserted.isEmpty() && !edit.inserted.endsWith(u'\n'))
+        edit.typingEnd = edit.position + edit.inserted.size();
+    edit.singleRemoval = record == Record::Removing;
+    m_undo.push_back(std::move(edit));
+    if (m_undo.size() > undoLimit)
+        m_undo.erase(m_undo.begin());
+}
+
+void TMemo::removeSelection(Record record)
+{
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), QString(), record);
 }
 
 void TMemo::typeText(const QString &text)
 {
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), true, true);
+    const QString typed = withLineBreaks(text);
+    // Typing over a selection, or a line break, is a step of its own.
+    const bool single = !hasSelectedText() && !typed.contains(u'\n');
+    applyEdit(selectionStart(), selectionEnd() - selectionStart(), typed, single ? Record::Typing : Record::Step);
 }
 
 void TMemo::moveCaret(qsizetype position, Selecting selecting)
@@ -713,9 +762,17 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     } else if ((selecting = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
         moveCaret(previousWord(m_caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextLine, Key::SelectNextLine))) {
-        moveVertically(1, *selecting, false);
+        // Selecting down from the last line takes the rest of the text, as
+        // up from the first line takes the start.
+        if (*selecting == Selecting::Extend && !wrapped().hasLine(wrapped().lineAt(m_caret) + 1))
+            moveCaret(m_text.size(), Selecting::Extend);
+        else
+            moveVertically(1, *selecting, false);
     } else if ((selecting = matching(Key::MoveToPreviousLine, Key::SelectPreviousLine))) {
-        moveVertically(-1, *selecting, false);
+        if (*selecting == Selecting::Extend && wrapped().lineAt(m_caret) == 0)
+            moveCaret(0, Selecting::Extend);
+        else
+            moveVertically(-1, *selecting, false);
     } else if ((selecting = matching(Key::MoveToNextPage, Key::SelectNextPage))) {
         moveVertically(visibleLineCount(), *selecting, true);
     } else if ((selecting = matching(Key::MoveToPreviousPage, Key::SelectPreviousPage))) {
@@ -758,17 +815,19 @@ bool TMemo::handleEditing(QKeyEvent *event)
             m_anchor = nextWord(m_caret);
         removeSelection();
     } else if (event->matches(Key::Delete)) {
-        if (!hasSelectedText())
+        const bool single = !hasSelectedText();
+        if (single)
             m_anchor = nextCursorPosition(m_caret);
-        removeSelection();
+        removeSelection(single ? Record::Removing : Record::Step);
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         // One character back: a combining mark goes, not its whole cluster.
-        if (!hasSelectedText() && m_caret > 0) {
+        const bool single = !hasSelectedText();
+        if (single && m_caret > 0) {
             m_anchor = m_caret - 1;
             if (m_anchor > 0 && m_text.at(m_anchor).isLowSurrogate() && m_text.at(m_anchor - 1).isHighSurrogate())
                 --m_anchor;
         }
-        removeSelection();
+        removeSelection(single ? Record::Removing : Record::Step);
     } else if (event->matches(Key::InsertParagraphSeparator) || event->matches(Key::InsertLineSeparator)) {
         typeText(u"\n"_s);
     } else {
@@ -811,62 +870,85 @@ qsizetype TMemo::previousCursorPosition(qsizetype position) const
     return previous >= 0 ? start + previous : start;
 }
 
-// Past spaces, then past a word or a run of punctuation, then past spaces,
-// the way Qt's text widgets move by words.
+// The paragraph that holds position: the text between two line breaks.
+TMemo::Range TMemo::paragraphAt(qsizetype position) const
+{
+    const QStringView text(m_text);
+    const qsizetype before = position > 0 ? text.first(position).lastIndexOf(u'\n') : -1;
+    const qsizetype after = text.indexOf(u'\n', position);
+    return {before + 1, after < 0 ? m_text.size() : after};
+}
+
+// The word moves of Qt's text widgets: past a word or a run of separators,
+// then past the spaces after it; at a paragraph's end, to the next one's
+// start. Runs are scanned only as far as they go, never the whole text: a
+// name of 65,534 letters takes well under a millisecond.
 qsizetype TMemo::nextWord(qsizetype position) const
 {
-    const qsizetype end = std::min(position + wordWindow, m_text.size());
+    const qsizetype size = m_text.size();
+    if (position >= size || m_text.at(position) == u'\n')
+        return std::min(position + 1, size);
     const auto skip = [&](auto condition) {
-        while (position < end && condition(m_text.at(position)))
+        while (position < size && condition(m_text.at(position)))
             ++position;
     };
-    skip([](QChar c) { return c.isSpace(); });
-    if (position < end && isWordSeparator(m_text.at(position)))
+    if (isWordSeparator(m_text.at(position)))
         skip(isWordSeparator);
     else
-        skip([](QChar c) { return !c.isSpace() && !isWordSeparator(c); });
-    skip([](QChar c) { return c.isSpace(); });
+        skip(isWordCharacter);
+    skip(isSpaceInParagraph);
     return position;
 }
 
+// Back past spaces, then past a word or a run of separators; at a
+// paragraph's start, to the end of the one before.
 qsizetype TMemo::previousWord(qsizetype position) const
 {
-    const qsizetype start = std::max<qsizetype>(position - wordWindow, 0);
+    if (position <= 0 || m_text.at(position - 1) == u'\n')
+        return std::max<qsizetype>(position - 1, 0);
     const auto skip = [&](auto condition) {
-        while (position > start && condition(m_text.at(position - 1)))
+        while (position > 0 && condition(m_text.at(position - 1)))
             --position;
     };
-    skip([](QChar c) { return c.isSpace(); });
-    if (position > start && isWordSeparator(m_text.at(position - 1)))
+    skip(isSpaceInParagraph);
+    if (position > 0 && isWordSeparator(m_text.at(position - 1)))
         skip(isWordSeparator);
     else
-        skip([](QChar c) { return !c.isSpace() && !isWordSeparator(c); });
+        skip(isWordCharacter);
     return position;
 }
 
-// The run of alike characters around position: a name, spaces or punctuation.
-std::pair<qsizetype, qsizetype> TMemo::wordAt(qsizetype position) const
+// Where the word around position starts, or nothing at a paragraph's end
+// after a space or a separator (Qt's StartOfWord).
+std::optional<qsizetype> TMemo::startOfWord(qsizetype position) const
 {
-    if (m_text.isEmpty())
-        return {0, 0};
-    position = std::min(position, m_text.size() - 1);
-    const auto kind = [](QChar c) { return c.isSpace() ? 0 : isWordSeparator(c) ? 1 : 2; };
-    const int wanted = kind(m_text.at(position));
-    qsizetype start = position;
-    while (start > std::max<qsizetype>(position - wordWindow, 0) && m_text.at(start - 1) != u'\n'
-           && kind(m_text.at(start - 1)) == wanted)
-        --start;
-    qsizetype end = position;
-    while (end < std::min(position + wordWindow, m_text.size()) && m_text.at(end) != u'\n'
-           && kind(m_text.at(end)) == wanted)
-        ++end;
-    return {start, end};
+    if (position == 0 || m_text.at(position - 1) == u'\n')
+        return position;
+    if (position == m_text.size() || m_text.at(position) == u'\n') {
+        if (!isWordCharacter(m_text.at(position - 1)))
+            return std::nullopt;
+        return previousWord(position);
+    }
+    return previousWord(position + 1);
 }
 
-void TMemo::selectWordAt(qsizetype position)
+// Where the word from position on ends, or nothing at a paragraph's end
+// (Qt's EndOfWord).
+std::optional<qsizetype> TMemo::endOfWord(qsizetype position) const
 {
-    const auto [start, end] = wordAt(position);
-    setSelection(start, end);
+    if (position == m_text.size() || m_text.at(position) == u'\n')
+        return std::nullopt;
+    const auto kind = isWordSeparator(m_text.at(position)) ? isWordSeparator : isWordCharacter;
+    while (position < m_text.size() && kind(m_text.at(position)))
+        ++position;
+    return position;
+}
+
+// The word that a double click on position selects.
+TMemo::Range TMemo::wordAt(qsizetype position) const
+{
+    const qsizetype start = startOfWord(position).value_or(position);
+    return {start, endOfWord(start).value_or(start)};
 }
 
 void TMemo::setPrimarySelection() const
@@ -880,18 +962,24 @@ void TMemo::pasteFrom(int mode)
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Mode(mode));
     if (!text.isEmpty())
-        applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), false, true);
+        applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), Record::Step);
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent *event)
 {
     const bool input = !event->commitString().isEmpty() || event->preeditString() != m_preedit
         || event->replacementLength() > 0;
-    if (input && hasSelectedText())
-        removeSelection();
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        const qsizetype from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_text.size());
-        applyEdit(from, event->replacementLength(), withLineBreaks(event->commitString()), true, true);
+    const bool committing = !event->commitString().isEmpty() || event->replacementLength() > 0;
+    if (committing && hasSelectedText() && event->replacementLength() == 0) {
+        // The commit takes the selection's place, in one step.
+        typeText(event->commitString());
+    } else {
+        if (input && hasSelectedText())
+            removeSelection();
+        if (committing) {
+            const qsizetype from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_text.size());
+            applyEdit(from, event->replacementLength(), withLineBreaks(event->commitString()), Record::Step);
+        }
     }
     m_preedit = event->preeditString();
     m_preeditCursor = int(m_preedit.size());
@@ -929,14 +1017,37 @@ void TMemo::commitPreedit()
     update();
 }
 
+// The mouse as in Qt's text widgets: a press places the caret, a press on
+// the selection may start a drag, a double click selects a word and a
+// drag after it extends by words, a third click selects the paragraph.
 void TMemo::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         commitPreedit();
-        m_lastMousePos = event->position().toPoint();
-        const bool extend = event->modifiers() & Qt::ShiftModifier;
-        moveCaret(positionAt(m_lastMousePos), extend ? Selecting::Extend : Selecting::Keep);
+        m_lastMousePos = m_pressPos = event->position().toPoint();
+        m_mightStartDrag = false;
         m_mouseSelecting = true;
+        const bool extend = event->modifiers() == Qt::ShiftModifier;
+        if (m_tripleClickTimer.isActive()
+            && (m_pressPos - m_doubleClickPos).manhattanLength() < QApplication::startDragDistance()) {
+            m_tripleClickTimer.stop();
+            Range paragraph = paragraphAt(m_caret);
+            if (paragraph.end < m_text.size())
+                ++paragraph.end; // and its line break
+            m_tripleClickedParagraph = paragraph;
+            setSelection(paragraph.start, paragraph.end);
+            setPrimarySelection();
+        } else if (const qsizetype position = positionAt(m_pressPos); extend) {
+            extendSelection(position, m_pressPos.x());
+        } else {
+            m_doubleClickedWord = m_tripleClickedParagraph = Range();
+            if (hasSelectedText() && position >= selectionStart() && position <= selectionEnd()
+                && isOverText(m_pressPos)) {
+                m_mightStartDrag = true;
+            } else {
+                moveCaret(position, Selecting::Keep);
+            }
+        }
         event->accept();
         return;
     }
@@ -949,11 +1060,18 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 
 void TMemo::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_mouseSelecting || !(event->buttons() & Qt::LeftButton)) {
+    const bool extending = m_mouseSelecting || !m_doubleClickedWord.isEmpty() || !m_tripleClickedParagraph.isEmpty();
+    if (!(event->buttons() & Qt::LeftButton) || !extending) {
         QFrame::mouseMoveEvent(event);
         return;
     }
     m_lastMousePos = event->position().toPoint();
+    if (m_mightStartDrag) {
+        if ((m_lastMousePos - m_pressPos).manhattanLength() > QApplication::startDragDistance())
+            startDrag();
+        event->accept();
+        return;
+    }
     const QRectF area = textArea();
     if (m_lastMousePos.y() < area.top() || m_lastMousePos.y() >= area.bottom()) {
         if (!m_autoScrollTimer.isActive())
@@ -961,17 +1079,24 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
         autoScroll();
     } else {
         m_autoScrollTimer.stop();
-        moveCaret(positionAt(m_lastMousePos), Selecting::Extend);
+        extendSelection(positionAt(m_lastMousePos), m_lastMousePos.x());
     }
     event->accept();
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_mouseSelecting) {
-        m_mouseSelecting = false;
+    if (event->button() == Qt::LeftButton) {
         m_autoScrollTimer.stop();
-        setPrimarySelection();
+        if (m_mightStartDrag) {
+            // A click on the selection, without a drag, puts the caret there.
+            m_mightStartDrag = false;
+            moveCaret(positionAt(event->position().toPoint()), Selecting::Keep);
+        }
+        if (m_mouseSelecting) {
+            m_mouseSelecting = false;
+            setPrimarySelection();
+        }
         event->accept();
         return;
     }
@@ -993,9 +1118,171 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     commitPreedit();
-    selectWordAt(positionAt(event->position().toPoint()));
-    setPrimarySelection();
+    m_mightStartDrag = false;
+    m_tripleClickedParagraph = Range();
+    const qsizetype position = positionAt(event->position().toPoint());
+    moveCaret(position, Selecting::Keep);
+    const MemoLayout::Line line = wrapped().line(wrapped().lineAt(position));
+    m_doubleClickedWord = Range{position, position};
+    if (line.end > line.start) {
+        m_doubleClickedWord = wordAt(position);
+        setSelection(m_doubleClickedWord.start, m_doubleClickedWord.end);
+        setPrimarySelection();
+    }
+    m_doubleClickPos = event->position().toPoint();
+    m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
     event->accept();
+}
+
+// By paragraphs after a triple click, by words after a double click, else
+// to position.
+void TMemo::extendSelection(qsizetype position, qreal x)
+{
+    if (!m_tripleClickedParagraph.isEmpty())
+        extendByParagraphs(position);
+    else if (!m_doubleClickedWord.isEmpty())
+        extendByWords(position, x);
+    else
+        moveCaret(position, Selecting::Extend);
+}
+
+// The selection keeps the double-clicked word and grows to the start or
+// the end of the word under the mouse, whichever is nearer, as long as that
+// word lies on one line.
+void TMemo::extendByWords(qsizetype position, qreal x)
+{
+    const Range word = m_doubleClickedWord;
+    if (position >= word.start && position <= word.end) {
+        setSelection(word.start, word.end);
+        return;
+    }
+    const std::optional<qsizetype> start = startOfWord(position);
+    if (!start)
+        return;
+    const std::optional<qsizetype> end = endOfWord(*start);
+    if (!end || *end == *start || wrapped().lineAt(*start) != wrapped().lineAt(*end))
+        return;
+    const qreal startX = xOf(*start);
+    const qreal endX = xOf(*end);
+    if (x < startX || x > endX)
+        return;
+    const qsizetype anchor = position < word.start ? word.end : word.start;
+    setSelection(anchor, x - startX < endX - x ? *start : *end);
+}
+
+void TMemo::extendByParagraphs(qsizetype position)
+{
+    const Range paragraph = m_tripleClickedParagraph;
+    if (position >= paragraph.start && position <= paragraph.end) {
+        setSelection(paragraph.start, paragraph.end);
+    } else if (position < paragraph.end) {
+        setSelection(paragraph.end, paragraphAt(position).start);
+    } else {
+        const qsizetype end = paragraphAt(position).end;
+        setSelection(paragraph.start, end < m_text.size() ? end + 1 : end);
+    }
+}
+
+// Whether point lies on the text of its line rather than past its end.
+bool TMemo::isOverText(const QPoint &point) const
+{
+    const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
+    const qsizetype index = topLine() + row;
+    if (row < 0 || !wrapped().hasLine(index))
+        return false;
+    const qreal left = textArea().left();
+    return point.x() >= left && point.x() <= left + shaped(index).lineAt(0).naturalTextWidth();
+}
+
+// The release that ends the drag still puts the caret where the mouse is.
+void TMemo::startDrag()
+{
+    m_mouseSelecting = false;
+    auto *data = new QMimeData;
+    data->setText(selectedText());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // A move into the memo itself was done by its drop.
+    if (action == Qt::MoveAction && drag->target() != this)
+        removeSelection();
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dragMoveEvent(event);
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    m_lastMousePos = event->position().toPoint();
+    const qsizetype position = positionAt(m_lastMousePos);
+    if (position != m_dropCaret) {
+        m_dropCaret = position;
+        update();
+    }
+    if (!m_autoScrollTimer.isActive())
+        m_autoScrollTimer.start(autoScrollInterval, this);
+    event->acceptProposedAction();
+}
+
+void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_autoScrollTimer.stop();
+    m_dropCaret = -1;
+    update();
+    event->accept();
+}
+
+// The dropped text goes where the mouse is and replaces nothing; a move
+// within the memo takes the selection away in the same undo step.
+void TMemo::dropEvent(QDropEvent *event)
+{
+    m_autoScrollTimer.stop();
+    m_dropCaret = -1;
+    update();
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    commitPreedit();
+    const QString text = withLineBreaks(event->mimeData()->text());
+    const qsizetype target = positionAt(event->position().toPoint());
+    const qsizetype start = selectionStart();
+    const qsizetype end = selectionEnd();
+    const bool moving = event->dropAction() == Qt::MoveAction && event->source() == this && start < end;
+    if (!moving) {
+        applyEdit(target, 0, text, Record::Step);
+    } else if (target <= start) {
+        applyEdit(target, end - target, text + m_text.sliced(target, start - target), Record::Step);
+        moveCaret(target + text.size(), Selecting::Keep);
+    } else if (target >= end) {
+        applyEdit(start, target - start, m_text.sliced(end, target - end) + text, Record::Step);
+    } else {
+        // Onto the selection itself: nothing moves.
+        moveCaret(end, Selecting::Keep);
+    }
+    event->acceptProposedAction();
+}
+
+void TMemo::drawDropCaret(QPainter &painter) const
+{
+    if (m_dropCaret < 0 || !isPositionVisible(m_dropCaret))
+        return;
+    const qsizetype index = wrapped().lineAt(m_dropCaret);
+    const QTextLayout &layout = shaped(index);
+    const qreal y = lineTop(index) + m_ascent - layout.lineAt(0).ascent();
+    layout.drawCursor(&painter, QPointF(textArea().left(), y), int(m_dropCaret - wrapped().line(index).start),
+                      style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
 }
 
 void TMemo::autoScroll()
@@ -1014,6 +1301,23 @@ void TMemo::autoScroll()
     m_goalX = -1;
     // The caret follows the mouse within the view; the view does not chase it.
     caretMoved(hadSelection || hasSelectedText(), false);
+}
+
+// A drag held near the top or the bottom edge scrolls the view a line at a
+// time, as in Qt's text widgets, so that text can be dropped anywhere.
+void TMemo::scrollWhileDragging()
+{
+    const QRectF area = textArea();
+    if (m_lastMousePos.y() < area.top() + dragScrollMargin) {
+        setTopLine(topLine() - 1);
+    } else if (m_lastMousePos.y() >= area.bottom() - dragScrollMargin) {
+        setTopLine(topLine() + 1);
+    } else {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    m_dropCaret = positionAt(m_lastMousePos);
+    update();
 }
 
 void TMemo::wheelEvent(QWheelEvent *event)
@@ -1084,8 +1388,13 @@ void TMemo::timerEvent(QTimerEvent *event)
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretShown = !m_caretShown;
         update(cursorRect());
+    } else if (event->timerId() == m_tripleClickTimer.timerId()) {
+        m_tripleClickTimer.stop();
     } else if (event->timerId() == m_autoScrollTimer.timerId()) {
-        autoScroll();
+        if (m_dropCaret >= 0)
+            scrollWhileDragging();
+        else
+            autoScroll();
     } else {
         QFrame::timerEvent(event);
     }

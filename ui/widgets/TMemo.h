@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The multi-line memo: plain text in one font, lines wrapped at its width,
@@ -114,6 +115,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -121,14 +126,27 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // One undo step: what was replaced, from position on.
     struct Edit
     {
         qsizetype position = 0;
         QString removed;
         QString inserted;
-        qsizetype caretBefore = 0;
-        qsizetype anchorBefore = 0;
-        bool typing = false;
+        // Where typing on merges into the step: the end of its last
+        // insertion, or -1.
+        qsizetype typingEnd = -1;
+        bool singleRemoval = false; // one Backspace or Delete, or a run of them
+    };
+    // How an edit joins the undo history, as in Qt's text documents: runs of
+    // typing, of Backspace or of Delete make one step, everything else (a
+    // line break, a paste, a replaced selection) a step of its own, which
+    // typing right after it extends.
+    enum class Record { None, Step, Typing, Removing };
+    struct Range
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        bool isEmpty() const { return start == end; }
     };
     struct ShapedLine
     {
@@ -154,9 +172,10 @@ private:
     void drawCaret(QPainter &painter) const;
 
     // Editing
-    void applyEdit(qsizetype position, qsizetype length, const QString &text, bool typing, bool record,
+    void applyEdit(qsizetype position, qsizetype length, const QString &text, Record record,
                    bool followCaret = true);
-    void removeSelection();
+    void recordEdit(Edit edit, Record record);
+    void removeSelection(Record record = Record::Step);
     void typeText(const QString &text);
     void moveCaret(qsizetype position, Selecting selecting);
     void caretMoved(bool selectionMoved, bool followCaret = true);
@@ -166,19 +185,29 @@ private:
     void moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt);
     qsizetype nextCursorPosition(qsizetype position) const;
     qsizetype previousCursorPosition(qsizetype position) const;
+    Range paragraphAt(qsizetype position) const;
     qsizetype nextWord(qsizetype position) const;
     qsizetype previousWord(qsizetype position) const;
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
+    std::optional<qsizetype> startOfWord(qsizetype position) const;
+    std::optional<qsizetype> endOfWord(qsizetype position) const;
+    Range wordAt(qsizetype position) const;
     std::pair<qsizetype, qsizetype> surroundingText() const;
-    void selectWordAt(qsizetype position);
+    void extendSelection(qsizetype position, qreal x);
+    void extendByWords(qsizetype position, qreal x);
+    void extendByParagraphs(qsizetype position);
+    bool isOverText(const QPoint &point) const;
+    void startDrag();
+    void drawDropCaret(QPainter &painter) const;
     void setPrimarySelection() const;
     void pasteFrom(int mode);
     void commitPreedit();
     void restartCaretBlink();
     void autoScroll();
+    void scrollWhileDragging();
 
     static constexpr int textMargin = 4;
     static constexpr int autoScrollInterval = 50;
+    static constexpr int dragScrollMargin = 20;
     static constexpr int hintColumns = 20;
     static constexpr int hintLines = 6;
     static constexpr size_t shapedLinesKept = 48;
@@ -204,6 +233,13 @@ private:
     bool m_caretShown = false;
     bool m_mouseSelecting = false;
     QPoint m_lastMousePos;
+    QPoint m_pressPos;
+    bool m_mightStartDrag = false;
+    Range m_doubleClickedWord; // what a drag after a double click extends by words
+    Range m_tripleClickedParagraph;
+    QPoint m_doubleClickPos;
+    QBasicTimer m_tripleClickTimer;
+    qsizetype m_dropCaret = -1; // where a drag over the memo would drop
     int m_wheelAngle = 0; // not yet scrolled, in eighths of a degree
     QBasicTimer m_blinkTimer;
     QBasicTimer m_autoScrollTimer;

@@ -1,0 +1,507 @@
+// The memo against the Qt text widget it replaces: each row plays the same
+// user actions on the memo and on a QPlainTextEdit with the memo's font,
+// geometry and wrapping, and the two must agree on the text, the selection
+// and the caret afterwards.
+
+#include "ProgramFixture.h"
+
+#include "CombineNames.h"
+#include "Uname.h"
+#include "widgets/TMemo.h"
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <variant>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where the mouse goes: over the character at a position, in the left or
+// the right half of its box, or past the end of the line that holds it.
+enum class Side { Left, Right, PastLineEnd };
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+struct Typed
+{
+    QString text;
+};
+struct Mouse
+{
+    enum Kind { Press, Move, Release, Click, DoubleClick, TripleClick } kind;
+    qsizetype position;
+    Side side = Side::Left;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+// Text dragged in from another program, let go over a position.
+struct Drop
+{
+    QString text;
+    qsizetype position;
+    Side side = Side::Left;
+};
+struct InputMethod
+{
+    QString preedit;
+    QString commit;
+    int replacementStart = 0;
+    int replacementLength = 0;
+};
+// The selection dragged from one position to another within the editor.
+struct Drag
+{
+    qsizetype from;
+    qsizetype to;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+// Text another program put on the clipboard.
+struct Clipboard
+{
+    QString text;
+};
+using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag, Clipboard>;
+using Actions = QList<Action>;
+
+Key ctrl(Qt::Key k)
+{
+    return {k, Qt::ControlModifier};
+}
+
+Key shift(Qt::Key k)
+{
+    return {k, Qt::ShiftModifier};
+}
+
+// What the user sees of an editor: its text, the selection and the caret.
+struct State
+{
+    QString text;
+    qsizetype anchor = 0;
+    qsizetype caret = 0;
+    bool operator==(const State &) const = default;
+};
+
+char *toString(const State &state)
+{
+    QString text = state.text.size() > 60 ? state.text.left(30) + u"…"_s + state.text.right(30) : state.text;
+    text.replace(u'\n', u"\\n"_s);
+    return qstrdup(qPrintable(u"\"%1\" (%2 units), anchor %3, caret %4"_s.arg(text)
+                                  .arg(state.text.size())
+                                  .arg(state.anchor)
+                                  .arg(state.caret)));
+}
+
+// The two editors behind one set of questions.
+class Editor
+{
+public:
+    virtual ~Editor() = default;
+    virtual QWidget *widget() = 0;
+    // Where mouse events go.
+    virtual QWidget *mouseTarget() { return widget(); }
+    virtual void setUp(const QString &text, qsizetype anchor, qsizetype caret) = 0;
+    virtual State state() = 0;
+    // The box of the character at position, in mouseTarget()'s coordinates.
+    virtual QRect characterBox(qsizetype position) = 0;
+
+    QPoint pointAt(qsizetype position, Side side)
+    {
+        const QRect box = characterBox(position);
+        if (side == Side::PastLineEnd)
+            return {mouseTarget()->width() - 2, box.center().y()};
+        return {box.left() + (side == Side::Left ? box.width() / 4 : box.width() * 3 / 4), box.center().y()};
+    }
+};
+
+class MemoEditor : public Editor
+{
+public:
+    explicit MemoEditor(TMemo *memo)
+        : m_memo(memo)
+    {
+    }
+    QWidget *widget() override { return m_memo; }
+    void setUp(const QString &text, qsizetype anchor, qsizetype caret) override
+    {
+        m_memo->setPlainText(text);
+        m_memo->setSelection(anchor, caret);
+    }
+    State state() override
+    {
+        const qsizetype caret = m_memo->cursorPosition();
+        const qsizetype anchor = caret == m_memo->selectionStart() ? m_memo->selectionEnd() : m_memo->selectionStart();
+        return {m_memo->toPlainText(), anchor, caret};
+    }
+    QRect characterBox(qsizetype position) override { return m_memo->characterRect(position); }
+
+private:
+    TMemo *m_memo;
+};
+
+class ReferenceEditor : public Editor
+{
+public:
+    explicit ReferenceEditor(QPlainTextEdit *edit)
+        : m_edit(edit)
+    {
+    }
+    QWidget *widget() override { return m_edit; }
+    QWidget *mouseTarget() override { return m_edit->viewport(); }
+    void setUp(const QString &text, qsizetype anchor, qsizetype caret) override
+    {
+        m_edit->setPlainText(text);
+        QTextCursor cursor(m_edit->document());
+        cursor.setPosition(int(anchor));
+        cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
+        m_edit->setTextCursor(cursor);
+    }
+    State state() override
+    {
+        const QTextCursor cursor = m_edit->textCursor();
+        return {m_edit->toPlainText(), cursor.anchor(), cursor.position()};
+    }
+    QRect characterBox(qsizetype position) override
+    {
+        QTextCursor cursor(m_edit->document());
+        cursor.setPosition(int(position));
+        const QRect caret = m_edit->cursorRect(cursor);
+        const QTextBlock block = cursor.block();
+        const int inBlock = int(position) - block.position();
+        const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+        const int width = int(line.cursorToX(inBlock + 1) - line.cursorToX(inBlock));
+        return {caret.left(), caret.top(), std::max(width, 1), caret.height()};
+    }
+
+private:
+    QPlainTextEdit *m_edit;
+};
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, modifiers);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// The events a widget gets from the window: the second press of a double
+// click comes as the double click itself.
+void play(Editor &editor, const Mouse &mouse)
+{
+    QWidget *target = editor.mouseTarget();
+    const QPoint at = editor.pointAt(mouse.position, mouse.side);
+    const auto press = [&](QEvent::Type type) {
+        sendMouse(target, type, at, Qt::LeftButton, mouse.modifiers);
+    };
+    const auto release = [&] { sendMouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton, mouse.modifiers); };
+    switch (mouse.kind) {
+    case Mouse::Press:
+        press(QEvent::MouseButtonPress);
+        break;
+    case Mouse::Move:
+        sendMouse(target, QEvent::MouseMove, at, Qt::LeftButton, mouse.modifiers);
+        break;
+    case Mouse::Release:
+        release();
+        break;
+    case Mouse::Click:
+        press(QEvent::MouseButtonPress);
+        release();
+        break;
+    case Mouse::TripleClick:
+    case Mouse::DoubleClick:
+        press(QEvent::MouseButtonPress);
+        release();
+        press(QEvent::MouseButtonDblClick);
+        release();
+        if (mouse.kind == Mouse::TripleClick) {
+            press(QEvent::MouseButtonPress);
+            release();
+        }
+        break;
+    }
+}
+
+void play(Editor &editor, const Drop &drop)
+{
+    QWidget *target = editor.mouseTarget();
+    const QPoint at = editor.pointAt(drop.position, drop.side);
+    QMimeData data;
+    data.setText(drop.text);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+}
+
+// Qt's drag loop takes the mouse from the move that starts the drag on:
+// the rest of the drag is sent from within it.
+void play(Editor &editor, const Drag &drag)
+{
+    QWidget *target = editor.mouseTarget();
+    const QPoint from = editor.pointAt(drag.from, Side::Left);
+    const QPoint to = editor.pointAt(drag.to, Side::Left);
+    sendMouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    // As from the display: to the window, which passes the release that
+    // ends the drag on to the widget under the mouse.
+    QWindow *window = target->window()->windowHandle();
+    const QPoint inWindow = target->mapTo(target->window(), to);
+    QTimer::singleShot(0, window, [=] {
+        for (const auto type : {QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons buttons = type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, inWindow, window->mapToGlobal(inWindow), button, buttons, drag.modifiers);
+            QCoreApplication::sendEvent(window, &event);
+        }
+    });
+    const QPoint away = from + QPoint(QApplication::startDragDistance() + 1, 0);
+    sendMouse(target, QEvent::MouseMove, away, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::processEvents();
+}
+
+void play(Editor &editor, const Actions &actions)
+{
+    QWidget *widget = editor.widget();
+    // The two lie on one another: drops go to the one on top.
+    widget->raise();
+    widget->setFocus(Qt::OtherFocusReason);
+    for (const Action &action : actions) {
+        if (const Key *k = std::get_if<Key>(&action)) {
+            QTest::keyClick(widget, k->key, k->modifiers);
+        } else if (const Typed *typed = std::get_if<Typed>(&action)) {
+            for (const QChar c : typed->text)
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        } else if (const Mouse *mouse = std::get_if<Mouse>(&action)) {
+            play(editor, *mouse);
+        } else if (const Drop *drop = std::get_if<Drop>(&action)) {
+            play(editor, *drop);
+        } else if (const Drag *drag = std::get_if<Drag>(&action)) {
+            play(editor, *drag);
+        } else if (const Clipboard *clipboard = std::get_if<Clipboard>(&action)) {
+            QGuiApplication::clipboard()->setText(clipboard->text);
+        } else if (const InputMethod *im = std::get_if<InputMethod>(&action)) {
+            QInputMethodEvent event(im->preedit, {});
+            event.setCommitString(im->commit, im->replacementStart, im->replacementLength);
+            QCoreApplication::sendEvent(widget, &event);
+        }
+    }
+}
+
+const QString startupNames = CombineNames({u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"_s, u"框"_s, u"输"_s,
+                                           u"入"_s, u"字"_s});
+
+} // namespace
+
+Q_DECLARE_METATYPE(Actions)
+
+class TestMemoReference : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sameAsQtsTextWidget_data();
+    void sameAsQtsTextWidget();
+
+private:
+    std::unique_ptr<TForm1> form;
+    TMemo *memo = nullptr;
+    QPlainTextEdit *reference = nullptr;
+};
+
+void TestMemoReference::initTestCase()
+{
+    startLikeTheProgram();
+}
+
+void TestMemoReference::init()
+{
+    form = std::make_unique<TForm1>();
+    QVERIFY(showActive(*form));
+    memo = form->findChild<TMemo *>(u"na"_s);
+    QVERIFY(memo);
+    // The memo's settings: its font, its place and size, lines wrapped at
+    // its width, no scroll bars.
+    reference = new QPlainTextEdit(form.get());
+    reference->setFont(memo->font());
+    reference->setFrameStyle(memo->frameStyle());
+    reference->setGeometry(memo->geometry());
+    reference->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    reference->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reference->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reference->setTabChangesFocus(memo->tabChangesFocus());
+    reference->show();
+}
+
+void TestMemoReference::cleanup()
+{
+    form.reset();
+    memo = nullptr;
+    reference = nullptr;
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestMemoReference::sameAsQtsTextWidget_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("anchor");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<Actions>("actions");
+
+    const QString names = startupNames;
+    const QString lines = u"林森 请在\n雨木 山水\n星云"_s;
+    const auto row = [](const char *tag, const QString &text, qsizetype anchor, qsizetype caret,
+                        const Actions &actions) { QTest::newRow(tag) << text << anchor << caret << actions; };
+
+    // Words
+    row("Ctrl+Right from a name", names, 0, 0, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Right from a space", u"ab  cd"_s, 2, 2, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Right over punctuation", u"ab,.cd ef"_s, 2, 2, {ctrl(Qt::Key_Right), ctrl(Qt::Key_Right)});
+    row("Ctrl+Right over full-width punctuation", u"林森，请在 雨木"_s, 0, 0, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Right over characters outside the BMP", u"a𠀀😀b c"_s, 0, 0, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Left from inside a name", names, 7, 7, {ctrl(Qt::Key_Left), ctrl(Qt::Key_Left)});
+    row("Ctrl+Left after spaces", u"ab   cd"_s, 5, 5, {ctrl(Qt::Key_Left)});
+    row("Ctrl+Shift+Right selects a name and its space", names, 0, 0,
+        {Key{Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier}});
+    row("Ctrl+Right at a line end stops at the next line's start", lines, 5, 5, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Left at a line start goes to the previous line's end", lines, 6, 6, {ctrl(Qt::Key_Left)});
+    row("Ctrl+Delete at a line end takes only the line break", lines, 5, 5, {ctrl(Qt::Key_Delete)});
+    row("Ctrl+Backspace at a line start takes only the line break", lines, 6, 6, {ctrl(Qt::Key_Backspace)});
+    row("Ctrl+Delete takes the rest of a name and its space", names, 1, 1, {ctrl(Qt::Key_Delete)});
+    row("Ctrl+Backspace takes the name before", names, 5, 5, {ctrl(Qt::Key_Backspace)});
+    row("Ctrl+Backspace after spaces", u"ab   cd"_s, 5, 5, {ctrl(Qt::Key_Backspace)});
+    const QString longWord = u"ab "_s + QString(5000, u'x') + u" cd"_s;
+    row("Ctrl+Right over a word of 5,000 letters", longWord, 3, 3, {ctrl(Qt::Key_Right)});
+    row("Ctrl+Left over a word of 5,000 letters", longWord, 5003, 5003, {ctrl(Qt::Key_Left)});
+    row("Ctrl+Delete of a word of 5,000 letters", longWord, 3, 3, {ctrl(Qt::Key_Delete)});
+    row("Ctrl+Backspace of a word of 5,000 letters", longWord, 5003, 5003, {ctrl(Qt::Key_Backspace)});
+
+    // Lines
+    row("Shift+Up on the first line selects to the start", names, 5, 5, {shift(Qt::Key_Up)});
+    row("Shift+Down on the last line selects to the end", lines, 13, 13, {shift(Qt::Key_Down)});
+    row("Up on the first line stays", names, 5, 5, {Key{Qt::Key_Up}});
+    row("Down on the last line stays", lines, 13, 13, {Key{Qt::Key_Down}});
+    row("Down and Up keep the column", lines, 1, 1, {Key{Qt::Key_Down}, Key{Qt::Key_Down}, Key{Qt::Key_Up}});
+    row("Shift+Home selects to the line's start", lines, 9, 9, {shift(Qt::Key_Home)});
+    row("End goes to the line's end", lines, 7, 7, {Key{Qt::Key_End}});
+    row("Ctrl+Shift+End selects to the end", lines, 2, 2, {Key{Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier}});
+    row("Delete at a line's end joins the lines", lines, 5, 5, {Key{Qt::Key_Delete}});
+    row("Right over a selection goes to its end", names, 2, 7, {Key{Qt::Key_Right}});
+    row("Left over a selection goes to its start", names, 7, 2, {Key{Qt::Key_Left}});
+
+    // Undo
+    row("a run of typing is one undo step", names, 3, 3, {Typed{u"abc"_s}, ctrl(Qt::Key_Z)});
+    row("a line break starts a new step", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_Return}, Typed{u"cd"_s}, ctrl(Qt::Key_Z)});
+    row("the line break is a step of its own", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_Return}, Typed{u"cd"_s}, ctrl(Qt::Key_Z), ctrl(Qt::Key_Z)});
+    row("a run of Backspaces is one step", names, 9, 9, {Key{Qt::Key_Backspace}, Key{Qt::Key_Backspace},
+                                                         Key{Qt::Key_Backspace}, ctrl(Qt::Key_Z)});
+    row("a run of Deletes is one step", names, 3, 3,
+        {Key{Qt::Key_Delete}, Key{Qt::Key_Delete}, Key{Qt::Key_Delete}, ctrl(Qt::Key_Z)});
+    row("Backspace after typing is a step of its own", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_Backspace}, ctrl(Qt::Key_Z)});
+    row("typing over a selection is one step", names, 0, 5, {Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("typing on after typing over a selection", names, 0, 5, {Typed{u"xyz"_s}, ctrl(Qt::Key_Z)});
+    row("select all, type, undo", names, 4, 4, {ctrl(Qt::Key_A), Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("typing after a paste joins its step", names, 3, 3,
+        {Clipboard{u"雨木"_s}, ctrl(Qt::Key_V), Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("a paste over a selection is one step", names, 0, 5,
+        {Clipboard{u"雨木"_s}, ctrl(Qt::Key_V), ctrl(Qt::Key_Z)});
+    row("typing elsewhere is a step of its own", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_End}, Typed{u"cd"_s}, ctrl(Qt::Key_Z)});
+    row("undo then redo", names, 3, 3,
+        {Typed{u"ab"_s}, ctrl(Qt::Key_Z), Key{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}});
+    row("an input method's commit over a selection is one step", names, 0, 5,
+        {InputMethod{QString(), u"林"_s}, ctrl(Qt::Key_Z)});
+    row("Enter over a selection", names, 3, 9, {Key{Qt::Key_Return}, Typed{u"a"_s}, ctrl(Qt::Key_Z)});
+    row("Backspace over a selection, then another", names, 3, 9,
+        {Key{Qt::Key_Backspace}, Key{Qt::Key_Backspace}, ctrl(Qt::Key_Z)});
+    row("an input method's commits", names, 3, 3,
+        {InputMethod{u"lin"_s, QString()}, InputMethod{QString(), u"林"_s}, InputMethod{QString(), u"森"_s},
+         ctrl(Qt::Key_Z)});
+
+    // The mouse
+    row("a click places the caret", names, 0, 0, {Mouse{Mouse::Click, 7, Side::Right}});
+    row("a click past a line's end", lines, 0, 0, {Mouse{Mouse::Click, 2, Side::PastLineEnd}});
+    row("a drag selects", names, 0, 0,
+        {Mouse{Mouse::Press, 4}, Mouse{Mouse::Move, 10}, Mouse{Mouse::Release, 10}});
+    row("Shift+click extends the selection", names, 3, 3,
+        {Mouse{Mouse::Click, 10, Side::Left, Qt::ShiftModifier}});
+    row("a double click selects the name", names, 0, 0, {Mouse{Mouse::DoubleClick, 7}});
+    row("a double click on a space", u"ab   cd"_s, 0, 0, {Mouse{Mouse::DoubleClick, 3}});
+    row("a double click selects a word of 5,000 letters", longWord, 0, 0, {Mouse{Mouse::DoubleClick, 10}});
+    row("a double click and a drag extend word by word", names, 0, 0,
+        {Mouse{Mouse::DoubleClick, 6}, Mouse{Mouse::Move, 13, Side::Right}, Mouse{Mouse::Release, 13}});
+    row("a double click and a drag back", names, 0, 0,
+        {Mouse{Mouse::DoubleClick, 13}, Mouse{Mouse::Move, 4, Side::Left}, Mouse{Mouse::Release, 4}});
+    row("Shift+click after a double click extends by words", names, 0, 0,
+        {Mouse{Mouse::DoubleClick, 6}, Mouse{Mouse::Click, 16, Side::Left, Qt::ShiftModifier}});
+    row("a click on the selection puts the caret there", names, 3, 9, {Mouse{Mouse::Click, 5, Side::Right}});
+    row("typing after a double click replaces the word", names, 0, 0,
+        {Mouse{Mouse::DoubleClick, 4}, Typed{u"x"_s}, ctrl(Qt::Key_Z)});
+    row("a triple click selects the line", lines, 0, 0, {Mouse{Mouse::TripleClick, 7}});
+    row("a triple click and a drag extend by lines", lines, 0, 0,
+        {Mouse{Mouse::TripleClick, 7}, Mouse{Mouse::Move, 1}, Mouse{Mouse::Release, 1}});
+    row("a triple click and a drag down", lines, 0, 0,
+        {Mouse{Mouse::TripleClick, 1}, Mouse{Mouse::Move, 13}, Mouse{Mouse::Release, 13}});
+    row("a triple click on the last line", lines, 0, 0, {Mouse{Mouse::TripleClick, 13}});
+    row("a triple click on one long line", names, 0, 0, {Mouse{Mouse::TripleClick, 7}});
+
+    // Drag and drop
+    row("a drop lands under the mouse", names, 0, 0, {Drop{u"雨木"_s, 7}});
+    row("a drop replaces nothing else", names, 0, 5, {Drop{u"雨木"_s, 10}});
+    row("a drop is one undo step", names, 3, 3, {Typed{u"ab"_s}, Drop{u"雨木"_s, 10}, ctrl(Qt::Key_Z)});
+    row("a drop with line breaks", names, 0, 0, {Drop{u"雨\n木"_s, 7}});
+    // Drags within need a platform with a drag loop.
+    row("a drag moves the selection forward", names, 3, 5, {Drag{4, 13}});
+    row("a drag moves the selection back", names, 9, 11, {Drag{10, 1}});
+    row("Ctrl+drag copies the selection", names, 3, 5, {Drag{4, 13, Qt::ControlModifier}});
+    row("a drag onto the selection itself", names, 3, 9, {Drag{4, 7}});
+    row("a moved selection comes back in one undo step", names, 3, 5, {Drag{4, 13}, ctrl(Qt::Key_Z)});
+    row("a drag to the next line", lines, 0, 2, {Drag{1, 9}});
+}
+
+void TestMemoReference::sameAsQtsTextWidget()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, anchor);
+    QFETCH(qsizetype, caret);
+    QFETCH(Actions, actions);
+
+    const bool drags = std::any_of(actions.begin(), actions.end(),
+                                   [](const Action &action) { return std::holds_alternative<Drag>(action); });
+    if (drags && QGuiApplication::platformName() == u"offscreen"_s)
+        QSKIP("the offscreen platform has no drag loop");
+
+    MemoEditor ours(memo);
+    ReferenceEditor qts(reference);
+    for (Editor *editor : {static_cast<Editor *>(&ours), static_cast<Editor *>(&qts)}) {
+        editor->setUp(text, anchor, caret);
+        QCOMPARE(editor->state(), (State{text, anchor, caret}));
+        play(*editor, actions);
+    }
+    QCOMPARE(ours.state(), qts.state());
+}
+
+QTEST_MAIN(TestMemoReference)
+#include "tst_memoreference.moc"
