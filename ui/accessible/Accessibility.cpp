@@ -1,10 +1,12 @@
 #include "Accessibility.h"
 
 #include "CaptionAccessible.h"
+#include "LineEditAccessible.h"
 #include "MemoAccessible.h"
 #include "widgets/TGradientLabel.h"
 #include "widgets/TMemo.h"
 #include "widgets/TRzMarqueeStatus.h"
+#include "widgets/TcxTextEdit.h"
 
 #include <QAccessible>
 
@@ -14,6 +16,8 @@ QAccessibleInterface *lumivexFactory(const QString &, QObject *object)
 {
     if (auto *memo = qobject_cast<TMemo *>(object))
         return new MemoAccessible(memo);
+    if (auto *box = qobject_cast<TcxTextEdit *>(object))
+        return new LineEditAccessible(box);
     if (auto *label = qobject_cast<TGradientLabel *>(object)) {
         return new CaptionAccessible(label, QAccessible::StaticText, [](const QWidget *w) {
             return static_cast<const TGradientLabel *>(w)->caption();

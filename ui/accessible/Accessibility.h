@@ -4,7 +4,7 @@
 #error "the widgets only post QAccessibleEvents: the interfaces build on them, never the other way"
 #endif
 
-// Gives screen readers the program's own widgets: the memo's text, the
-// banner's and the marquee's captions. Call once, after the
+// Gives screen readers the program's own widgets: the memo's and the boxes'
+// texts, the banner's and the marquee's captions. Call once, after the
 // application object exists and before the window is built.
 void installAccessibility();

@@ -1,5 +1,6 @@
 #include "MemoAccessible.h"
 
+#include "TextBoundaries.h"
 #include "widgets/TMemo.h"
 
 #include <limits>
@@ -14,7 +15,7 @@ int offsetOf(qsizetype position)
 } // namespace
 
 MemoAccessible::MemoAccessible(TMemo *memo)
-    : QAccessibleWidget(memo, QAccessible::EditableText)
+    : EditableTextAccessible(memo, QAccessible::EditableText)
 {
 }
 
@@ -23,13 +24,13 @@ TMemo *MemoAccessible::memo() const
     return static_cast<TMemo *>(widget());
 }
 
-void *MemoAccessible::interface_cast(QAccessible::InterfaceType type)
+TextBoundaries MemoAccessible::boundaries() const
 {
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
-    if (type == QAccessible::EditableTextInterface)
-        return static_cast<QAccessibleEditableTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
+    TMemo *memo = this->memo();
+    return TextBoundaries(memo->toPlainText(), cursorPosition(), [memo](qsizetype position) {
+        const MemoLayout::Line line = memo->visualLineAt(position);
+        return TextBoundaries::Item{line.start, line.end, line.next};
+    });
 }
 
 QAccessible::State MemoAccessible::state() const

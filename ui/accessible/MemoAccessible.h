@@ -4,20 +4,17 @@
 #error "the widgets only post QAccessibleEvents: the interfaces build on them, never the other way"
 #endif
 
-#include <QAccessibleWidget>
+#include "EditableTextAccessible.h"
 
 class TMemo;
 
 // Screen readers read and edit the memo's text through Qt's text interfaces,
-// as they would a QPlainTextEdit's.
-class MemoAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface
+// as they would a QPlainTextEdit's: its lines are the lines it shows.
+class MemoAccessible : public EditableTextAccessible
 {
 public:
     explicit MemoAccessible(TMemo *memo);
 
-    void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;
@@ -44,4 +41,5 @@ public:
 
 private:
     TMemo *memo() const;
+    TextBoundaries boundaries() const override;
 };

@@ -261,6 +261,14 @@ QStringList TMemo::visibleLines() const
     return lines;
 }
 
+MemoLayout::Line TMemo::visualLineAt(qsizetype position) const
+{
+    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
+    MemoLayout::Line line = wrapped().line(index);
+    line.end = endOfLinePosition(index);
+    return line;
+}
+
 bool TMemo::isPositionVisible(qsizetype position) const
 {
     const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
