@@ -10,7 +10,6 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -33,9 +32,14 @@ struct Answer
     bool operator==(const Answer &) const = default;
 };
 
+QString describe(const Answer &answer)
+{
+    return u"[%1, %2) \"%3\""_s.arg(answer.start).arg(answer.end).arg(answer.text);
+}
+
 char *toString(const Answer &answer)
 {
-    return qstrdup(u"[%1, %2) \"%3\""_s.arg(answer.start).arg(answer.end).arg(answer.text).toUtf8().constData());
+    return qstrdup(describe(answer).toUtf8().constData());
 }
 
 enum class Ask { Before, At, After };
@@ -286,7 +290,7 @@ void TestAccessibility::checkEverywhere(QAccessibleTextInterface *text, const QS
                 QFAIL(qPrintable(u"%1 %2 offset %3: %4, expected %5"_s.arg(QLatin1StringView(nameOf(question)),
                                                                            QLatin1StringView(nameOf(type)))
                                      .arg(offset)
-                                     .arg(QString::fromUtf8(toString(answer)), QString::fromUtf8(toString(wanted)))));
+                                     .arg(describe(answer), describe(wanted))));
             }
         }
     }
@@ -482,12 +486,13 @@ void TestAccessibility::boxesAnswerAsQtsLineEdit()
     QAccessibleInterface *their = QAccessible::queryAccessibleInterface(&qts);
     QCOMPARE(our->role(), their->role());
     QCOMPARE(our->text(QAccessible::Value), their->text(QAccessible::Value));
-    const QAccessible::State ourState = our->state();
-    const QAccessible::State theirState = their->state();
-    QCOMPARE(ourState.editable, theirState.editable);
-    QCOMPARE(ourState.readOnly, theirState.readOnly);
-    QCOMPARE(ourState.passwordEdit, theirState.passwordEdit);
-    QCOMPARE(ourState.selectableText, theirState.selectableText);
+    // Every state flag, focus and geometry aside (the two boxes stand apart).
+    QAccessible::State ourState = our->state();
+    QAccessible::State theirState = their->state();
+    for (QAccessible::State *state : {&ourState, &theirState})
+        state->focusable = state->focused = state->offscreen = state->invisible = false;
+    QCOMPARE(QByteArray::fromRawData(reinterpret_cast<const char *>(&ourState), sizeof ourState).toHex(),
+             QByteArray::fromRawData(reinterpret_cast<const char *>(&theirState), sizeof theirState).toHex());
 
     QAccessibleTextInterface *ourText = our->textInterface();
     QAccessibleTextInterface *theirText = their->textInterface();
