@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "accessible/Accessibility.h"
 #include "text/BitmapStrikes.h"
 #include "platform/ApplicationTitle.h"
 
@@ -38,4 +39,5 @@ void Startup::prepare(QApplication &application)
     Platform::setApplicationTitle(u"HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"_s);
     installFonts();
     installQtTranslations(application);
+    installAccessibility();
 }

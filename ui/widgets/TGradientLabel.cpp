@@ -1,9 +1,8 @@
 #include "TGradientLabel.h"
 
-#include "accessible/CaptionAccessibility.h"
-
 #include "FontPixelSize.h"
 
+#include <QAccessible>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -13,7 +12,6 @@ TGradientLabel::TGradientLabel(QWidget *parent)
     // Every pixel is painted, so Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    installCaptionAccessibility();
 }
 
 void TGradientLabel::setCaption(const QString &caption)
@@ -23,7 +21,10 @@ void TGradientLabel::setCaption(const QString &caption)
     m_caption = caption;
     updateGeometry();
     update();
-    notifyCaptionChanged(this);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     emit captionChanged(m_caption);
 }
 

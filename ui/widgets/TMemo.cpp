@@ -1,9 +1,9 @@
 #include "TMemo.h"
 
 #include "FontPixelSize.h"
-#include "accessible/MemoAccessible.h"
 #include "platform/InputMethod.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -84,6 +84,45 @@ QString menuText(const char *text, QKeySequence::StandardKey key)
         + QKeySequence(key).toString(QKeySequence::NativeText);
 }
 
+int accessibleOffset(qsizetype position)
+{
+    return int(std::min<qsizetype>(position, std::numeric_limits<int>::max()));
+}
+
+// Screen readers learn of every change; nothing is built while none listens.
+void notifyMemoTextChanged(TMemo *memo, qsizetype position, const QString &removed, const QString &inserted)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(memo, accessibleOffset(position), inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(memo, accessibleOffset(position), removed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(memo, accessibleOffset(position), removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void notifyMemoCursorMoved(TMemo *memo)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent event(memo, accessibleOffset(memo->cursorPosition()));
+    QAccessible::updateAccessibility(&event);
+}
+
+void notifyMemoSelectionChanged(TMemo *memo)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextSelectionEvent event(memo, accessibleOffset(memo->selectionStart()),
+                                        accessibleOffset(memo->selectionEnd()));
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 TMemo::TMemo(QWidget *parent)
@@ -98,7 +137,6 @@ TMemo::TMemo(QWidget *parent)
     setCursor(Qt::IBeamCursor);
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    installMemoAccessibility();
     relayout();
 }
 
@@ -244,6 +282,14 @@ QStringList TMemo::visibleLines() const
         lines.append(m_text.mid(line.start, line.end - line.start));
     }
     return lines;
+}
+
+MemoLayout::Line TMemo::visualLineAt(qsizetype position) const
+{
+    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
+    MemoLayout::Line line = wrapped().line(index);
+    line.end = endOfLinePosition(index);
+    return line;
 }
 
 bool TMemo::isPositionVisible(qsizetype position) const

@@ -70,6 +70,9 @@ public:
     qsizetype firstVisiblePosition() const;
     // The text of each whole line in view, as wrapped (without line breaks).
     QStringList visibleLines() const;
+    // The wrapped line that holds position, as Home and End see it: end is
+    // before its line break or the space it wraps at.
+    MemoLayout::Line visualLineAt(qsizetype position) const;
     bool isPositionVisible(qsizetype position) const;
     int visibleLineCount() const;
     void ensureCursorVisible();

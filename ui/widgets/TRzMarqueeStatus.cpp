@@ -1,7 +1,6 @@
 #include "TRzMarqueeStatus.h"
 
-#include "accessible/CaptionAccessibility.h"
-
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QtMath>
@@ -13,7 +12,6 @@ TRzMarqueeStatus::TRzMarqueeStatus(QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    installCaptionAccessibility();
     m_caption.setTextFormat(Qt::PlainText);
     m_caption.setPerformanceHint(QStaticText::AggressiveCaching);
 
@@ -30,7 +28,10 @@ void TRzMarqueeStatus::setCaption(const QString &caption)
     forgetCaptionWidth();
     m_offset = 0;
     update();
-    notifyCaptionChanged(this);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     emit captionChanged(caption);
 }
 

@@ -1,0 +1,117 @@
+"""The memo's and a box's text as a screen reader reads it, through AT-SPI.
+
+Run by atspi-text.sh against a running Lumivex. Finds the window's memo and
+first box by their accessible names, starts naming with the start button's
+action, then asks for words, lines and sentences at, before and after
+offsets, as a screen reader does when the user moves by word or by line.
+A question that the program never answers fails (AT-SPI gives up after its
+own timeout). Prints "ok - ..." / "not ok - ..." lines; exits 1 on a failure.
+"""
+import sys
+import time
+
+import pyatspi
+
+failures = 0
+
+
+def check(condition, what, detail=""):
+    global failures
+    print(("ok - " if condition else "not ok - ") + what + ("" if condition else "  # " + detail), flush=True)
+    if not condition:
+        failures += 1
+
+
+def find(accessible, name):
+    if accessible is None:
+        return None
+    if accessible.name == name:
+        return accessible
+    for i in range(accessible.childCount):
+        found = find(accessible.getChildAtIndex(i), name)
+        if found:
+            return found
+    return None
+
+
+def wait_for(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    return None
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Lumivex":
+            return app
+    return None
+
+
+app = wait_for(application, 30)
+check(app is not None, "the program is on the accessibility bus")
+if app is None:
+    sys.exit(1)
+memo = find(app, "名称列表")
+box = find(app, "第1个字")
+start = find(app, "开始起名")
+check(memo is not None and box is not None and start is not None, "the memo, a box and the start button are found")
+if failures:
+    sys.exit(1)
+
+actions = start.queryAction()
+actions.doAction(next(i for i in range(actions.nActions) if actions.getName(i) == "Press"))
+text = memo.queryText()
+names = wait_for(lambda: text.characterCount == 243 and text.getText(0, -1), 10)
+check(bool(names), "start naming through the button's action gives the 81 names")
+if not names:
+    sys.exit(1)
+
+WORD = pyatspi.TEXT_BOUNDARY_WORD_START
+LINE = pyatspi.TEXT_BOUNDARY_LINE_START
+SENTENCE = pyatspi.TEXT_BOUNDARY_SENTENCE_START
+n = len(names)
+
+
+def ask(text, question, offset, boundary):
+    try:
+        return getattr(text, question)(offset, boundary)
+    except Exception as error:  # a program that does not answer
+        return ("no answer: %s" % str(error).splitlines()[0], -9, -9)
+
+
+# Words are the characters of the names and the spaces between them.
+check(ask(text, "getTextAtOffset", 0, WORD) == ("请", 0, 1), "the word at the start", repr(ask(text, "getTextAtOffset", 0, WORD)))
+check(ask(text, "getTextAtOffset", 2, WORD) == (" ", 2, 3), "a space is a word of its own")
+check(ask(text, "getTextAfterOffset", 0, WORD) == ("请", 1, 2), "the word after the first")
+check(ask(text, "getTextBeforeOffset", 0, WORD) == ("", -1, -1), "nothing before the first word")
+check(ask(text, "getTextAtOffset", n, WORD) == (" ", n - 1, n), "the word at the end", repr(ask(text, "getTextAtOffset", n, WORD)))
+check(ask(text, "getTextAfterOffset", n, WORD) == ("", -1, -1), "nothing after the end")
+
+# Lines are the memo's lines as shown: more than one, none with its line break
+# or the space it wraps at, one after the other.
+line, line_start, line_end = ask(text, "getTextAtOffset", 0, LINE)
+check(line_start == 0 and 0 < line_end < n and line == names[:line_end], "the first line is the start of the text",
+      repr((line, line_start, line_end)))
+following = ask(text, "getTextAfterOffset", 0, LINE)
+check(following[1] == line_end + 1 and following[0] == names[following[1]:following[2]], "the line after the first",
+      repr(following))
+check(line_end > 0 and ask(text, "getTextBeforeOffset", following[1], LINE) == (line, line_start, line_end),
+      "the line before the second")
+last = ask(text, "getTextAtOffset", n, LINE)
+check(last[2] == n and last[1] > 0 and names.endswith(last[0]), "the last line, at the end", repr(last))
+
+# The names have no sentence end: one sentence.
+check(ask(text, "getTextAtOffset", n // 2, SENTENCE) == (names, 0, n), "one sentence")
+
+# A box: Qt's own answer never came at the end of a Chinese entry.
+box_text = box.queryText()
+entry = box_text.getText(0, -1)
+check(ask(box_text, "getTextAtOffset", 0, WORD) == (entry, 0, len(entry)), "the box's word at its start")
+check(ask(box_text, "getTextAtOffset", len(entry), WORD) == (entry, 0, len(entry)), "the box's word at its end")
+
+print("%d failed" % failures)
+sys.exit(1 if failures else 0)

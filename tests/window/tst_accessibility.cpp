@@ -1,0 +1,548 @@
+#include "ProgramFixture.h"
+
+#include "Uname.h"
+#include "widgets/TGradientLabel.h"
+#include "widgets/TMemo.h"
+#include "widgets/TRzMarqueeStatus.h"
+#include "widgets/TcxTextEdit.h"
+#include "widgets/TdxButton.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBoundaryFinder>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Boundary = QAccessible::TextBoundaryType;
+
+// One answer of a text interface: the text and where it lies.
+struct Answer
+{
+    QString text;
+    int start = -1;
+    int end = -1;
+
+    bool operator==(const Answer &) const = default;
+};
+
+QString describe(const Answer &answer)
+{
+    return u"[%1, %2) \"%3\""_s.arg(answer.start).arg(answer.end).arg(answer.text);
+}
+
+char *toString(const Answer &answer)
+{
+    return qstrdup(describe(answer).toUtf8().constData());
+}
+
+enum class Ask { Before, At, After };
+
+const char *nameOf(Ask ask)
+{
+    return ask == Ask::Before ? "before" : ask == Ask::At ? "at" : "after";
+}
+
+const char *nameOf(Boundary type)
+{
+    switch (type) {
+    case QAccessible::CharBoundary:
+        return "char";
+    case QAccessible::WordBoundary:
+        return "word";
+    case QAccessible::SentenceBoundary:
+        return "sentence";
+    case QAccessible::ParagraphBoundary:
+        return "paragraph";
+    case QAccessible::LineBoundary:
+        return "line";
+    case QAccessible::NoBoundary:
+        return "none";
+    }
+    return "?";
+}
+
+constexpr Boundary allBoundaries[] = {QAccessible::CharBoundary,     QAccessible::WordBoundary,
+                                      QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+                                      QAccessible::LineBoundary,     QAccessible::NoBoundary};
+constexpr Ask allAsks[] = {Ask::Before, Ask::At, Ask::After};
+
+Answer ask(QAccessibleTextInterface *text, Ask question, int offset, Boundary type)
+{
+    Answer answer;
+    switch (question) {
+    case Ask::Before:
+        answer.text = text->textBeforeOffset(offset, type, &answer.start, &answer.end);
+        break;
+    case Ask::At:
+        answer.text = text->textAtOffset(offset, type, &answer.start, &answer.end);
+        break;
+    case Ask::After:
+        answer.text = text->textAfterOffset(offset, type, &answer.start, &answer.end);
+        break;
+    }
+    return answer;
+}
+
+// The items of one kind in a text, in order: what a screen reader moves
+// through. next is where the following item starts (past a line break).
+struct Item
+{
+    int start = 0;
+    int end = 0;
+    int next = 0;
+};
+
+std::vector<Item> segments(const QString &text, QTextBoundaryFinder::BoundaryType type)
+{
+    std::vector<Item> items;
+    QTextBoundaryFinder finder(type, text);
+    for (qsizetype start = 0, end; start < text.size(); start = end) {
+        finder.setPosition(start);
+        end = finder.toNextBoundary();
+        items.push_back({int(start), int(end), int(end)});
+    }
+    return items;
+}
+
+std::vector<Item> paragraphs(const QString &text)
+{
+    std::vector<Item> items;
+    qsizetype start = 0;
+    for (qsizetype lineBreak; (lineBreak = text.indexOf(u'\n', start)) >= 0; start = lineBreak + 1)
+        items.push_back({int(start), int(lineBreak), int(lineBreak + 1)});
+    items.push_back({int(start), int(text.size()), int(text.size())});
+    return items;
+}
+
+// What the answers must be, from the whole list of items: the item holding
+// an offset is the last one starting at or before it, and the items before
+// and after it are its neighbours in the list.
+Answer expected(const QString &text, const std::vector<Item> &items, Boundary type, Ask question, int offset,
+                int cursor)
+{
+    const int length = int(text.size());
+    if (offset == -2)
+        offset = cursor;
+    else if (offset == -1)
+        offset = length;
+    if (offset < 0 || offset > length)
+        return {};
+    const auto answer = [&](qsizetype index) {
+        if (index < 0 || index >= qsizetype(items.size()))
+            return Answer();
+        const Item &item = items[size_t(index)];
+        return Answer{text.mid(item.start, item.end - item.start), item.start, item.end};
+    };
+    if (type == QAccessible::NoBoundary)
+        return question == Ask::At ? Answer{text, 0, length} : Answer();
+    qsizetype index = -1;
+    for (size_t i = 0; i < items.size() && items[i].start <= offset; ++i)
+        index = qsizetype(i);
+    if (type == QAccessible::CharBoundary && offset == length) {
+        // No character at the end; the one before it is the last.
+        return question == Ask::Before ? answer(qsizetype(items.size()) - 1) : Answer();
+    }
+    if (index < 0)
+        return {};
+    switch (question) {
+    case Ask::Before:
+        return answer(index - 1);
+    case Ask::At:
+        return answer(index);
+    case Ask::After:
+        return answer(index + 1);
+    }
+    return {};
+}
+
+// The memo's lines as Qt's own text widget with the memo's settings shows
+// them (without a line break, or the space a line wraps at).
+std::vector<Item> referenceLines(QAccessibleTextInterface *reference, int length)
+{
+    std::vector<Item> lines;
+    for (int offset = 0; offset <= length; ++offset) {
+        const Answer line = ask(reference, Ask::At, offset, QAccessible::LineBoundary);
+        if (lines.empty() || lines.back().start != line.start)
+            lines.push_back({line.start, line.end, line.end});
+    }
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        lines[i].next = lines[i + 1].start;
+    return lines;
+}
+
+// The memo's lines as it shows them, all in view.
+std::vector<Item> shownLines(const TMemo *memo)
+{
+    std::vector<Item> lines;
+    qsizetype start = 0;
+    const QString text = memo->toPlainText();
+    for (const QString &line : memo->visibleLines()) {
+        qsizetype end = start + line.size();
+        qsizetype next = end;
+        if (next < text.size() && text.at(next) == u'\n')
+            ++next;
+        else if (end > start && text.at(end - 1) == u' ' && next < text.size())
+            --end; // wrapped at a space
+        lines.push_back({int(start), int(end), int(next)});
+        start = next;
+    }
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        lines[i].next = lines[i + 1].start;
+    return lines;
+}
+
+// A long Latin name: one word of letters only.
+QString longWord(qsizetype length)
+{
+    QString word;
+    word.reserve(length);
+    for (qsizetype i = 0; i < length; ++i)
+        word += QChar(char16_t(u'a' + i % 26));
+    return word;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void textsAnswerEveryBoundaryEverywhere_data();
+    void textsAnswerEveryBoundaryEverywhere();
+    void longItemsComeWhole_data();
+    void longItemsComeWhole();
+    void boxesAnswerAsQtsLineEdit_data();
+    void boxesAnswerAsQtsLineEdit();
+    void captionsAreNames();
+
+private:
+    TMemo *memo() const { return form->findChild<TMemo *>(u"na"_s); }
+    TcxTextEdit *box() const { return form->findChild<TcxTextEdit *>(u"cxTextEdit1"_s); }
+    QAccessibleTextInterface *textOf(QObject *object) const;
+    // A QPlainTextEdit as the memo is: same font, size and width, no scroll bars.
+    std::unique_ptr<QPlainTextEdit> referenceMemo() const;
+    void checkEverywhere(QAccessibleTextInterface *text, const QString &content, Boundary type,
+                         const std::vector<Item> &items, int cursor);
+
+    std::unique_ptr<TForm1> form;
+};
+
+void TestAccessibility::initTestCase()
+{
+    startLikeTheProgram();
+}
+
+void TestAccessibility::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Tall enough to show every line of the texts below.
+    memo()->resize(memo()->width(), 1200);
+}
+
+void TestAccessibility::cleanup()
+{
+    form.reset();
+}
+
+QAccessibleTextInterface *TestAccessibility::textOf(QObject *object) const
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->textInterface() : nullptr;
+}
+
+std::unique_ptr<QPlainTextEdit> TestAccessibility::referenceMemo() const
+{
+    auto reference = std::make_unique<QPlainTextEdit>();
+    QFont font = memo()->font();
+    font.setKerning(false); // as the memo draws
+    reference->setFont(font);
+    reference->setFrameStyle(memo()->frameStyle());
+    reference->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reference->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reference->setPlainText(memo()->toPlainText());
+    reference->resize(memo()->size());
+    reference->show();
+    return reference;
+}
+
+void TestAccessibility::checkEverywhere(QAccessibleTextInterface *text, const QString &content, Boundary type,
+                                        const std::vector<Item> &items, int cursor)
+{
+    for (int offset = -3; offset <= int(content.size()) + 1; ++offset) {
+        for (const Ask question : allAsks) {
+            const Answer answer = ask(text, question, offset, type);
+            const Answer wanted = expected(content, items, type, question, offset, cursor);
+            if (answer != wanted) {
+                QFAIL(qPrintable(u"%1 %2 offset %3: %4, expected %5"_s.arg(QLatin1StringView(nameOf(question)),
+                                                                           QLatin1StringView(nameOf(type)))
+                                     .arg(offset)
+                                     .arg(describe(answer), describe(wanted))));
+            }
+        }
+    }
+}
+
+void TestAccessibility::textsAnswerEveryBoundaryEverywhere_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("startNaming");    // the text is what start naming gives
+    QTest::addColumn<bool>("wrapsLikeQt");    // Qt's text widget breaks the lines in the same places
+
+    QTest::newRow("empty") << QString() << false << true;
+    QTest::newRow("Latin words") << u"hello world"_s << false << true;
+    QTest::newRow("Chinese first") << u"请在这九个框输入字"_s << false << true;
+    QTest::newRow("mixed with punctuation") << u"林森 Rain, wood。雨木! 山水? ok."_s << false << true;
+    QTest::newRow("trailing spaces") << u"hello world   "_s << false << true;
+    QTest::newRow("leading spaces") << u"   hello"_s << false << true;
+    QTest::newRow("a line break") << u"first line.\nSecond one"_s << false << true;
+    QTest::newRow("ends with a line break") << u"one\n"_s << false << true;
+    QTest::newRow("only line breaks") << u"\n\n"_s << false << true;
+    QTest::newRow("wraps at spaces")
+        << u"Wide lines of plain words wrap where a space is, the way every text box does. "
+           "Several sentences follow. They wrap too, and a second paragraph\nstarts here with more words "
+           "than one line holds."_s
+        << false << true;
+    QTest::newRow("a word wider than a line") << u"ab "_s + longWord(120) + u" cd"_s << false << false;
+    QTest::newRow("surrogates and marks") << u"a\U0001F600b e\u0301 \U00020000\U00020001"_s << false << true;
+    // Names move whole to the next line, where Qt would split them.
+    QTest::newRow("81 names after start naming") << QString() << true << false;
+}
+
+void TestAccessibility::textsAnswerEveryBoundaryEverywhere()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, startNaming);
+    QFETCH(bool, wrapsLikeQt);
+
+    if (startNaming)
+        QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+    else
+        memo()->setPlainText(text);
+    text = memo()->toPlainText();
+    const int cursor = int(text.size() / 2);
+    memo()->setCursorPosition(cursor);
+    QAccessibleTextInterface *memoText = textOf(memo());
+    QVERIFY(memoText);
+
+    const auto reference = referenceMemo();
+    QAccessibleTextInterface *referenceText = textOf(reference.get());
+    const std::vector<Item> lines = wrapsLikeQt ? referenceLines(referenceText, int(text.size())) : shownLines(memo());
+    QVERIFY(!lines.empty());
+    if (!wrapsLikeQt)
+        QVERIFY(lines.size() > 1);
+    // Qt's answers for what is in a line and a paragraph, where they do not hang.
+    for (int offset = 0; offset <= int(text.size()); ++offset) {
+        for (const Boundary type : {QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
+            if (type == QAccessible::LineBoundary && !wrapsLikeQt)
+                continue;
+            QCOMPARE(ask(memoText, Ask::At, offset, type), ask(referenceText, Ask::At, offset, type));
+        }
+    }
+
+    const std::vector<Item> characters = segments(text, QTextBoundaryFinder::Grapheme);
+    const std::vector<Item> words = segments(text, QTextBoundaryFinder::Word);
+    const std::vector<Item> sentences = segments(text, QTextBoundaryFinder::Sentence);
+    const std::vector<Item> blocks = paragraphs(text);
+    const auto itemsOf = [&](Boundary type, bool inTheMemo) -> const std::vector<Item> & {
+        switch (type) {
+        case QAccessible::CharBoundary:
+            return characters;
+        case QAccessible::WordBoundary:
+            return words;
+        case QAccessible::SentenceBoundary:
+            return sentences;
+        case QAccessible::LineBoundary:
+            return inTheMemo ? lines : blocks;
+        default:
+            return blocks;
+        }
+    };
+    for (const Boundary type : allBoundaries)
+        checkEverywhere(memoText, text, type, itemsOf(type, true), cursor);
+
+    // A box holds one line; its text is the memo's with the line breaks as spaces.
+    QString boxText = text;
+    boxText.replace(u'\n', u' ');
+    box()->setText(boxText);
+    box()->setCursorPosition(cursor);
+    QAccessibleTextInterface *boxAccessible = textOf(box());
+    QVERIFY(boxAccessible);
+    const std::vector<Item> boxCharacters = segments(boxText, QTextBoundaryFinder::Grapheme);
+    const std::vector<Item> boxWords = segments(boxText, QTextBoundaryFinder::Word);
+    const std::vector<Item> boxSentences = segments(boxText, QTextBoundaryFinder::Sentence);
+    const std::vector<Item> boxLine = paragraphs(boxText);
+    for (const Boundary type : allBoundaries) {
+        const std::vector<Item> &items = type == QAccessible::CharBoundary ? boxCharacters
+            : type == QAccessible::WordBoundary                            ? boxWords
+            : type == QAccessible::SentenceBoundary                        ? boxSentences
+                                                                           : boxLine;
+        checkEverywhere(boxAccessible, boxText, type, items, cursor);
+    }
+    // Qt's own line edit answers characters correctly: the boxes agree.
+    QLineEdit plain(boxText);
+    QAccessibleTextInterface *plainText = textOf(&plain);
+    for (int offset = 0; offset <= int(boxText.size()); ++offset) {
+        for (const Ask question : allAsks)
+            QCOMPARE(ask(boxAccessible, question, offset, QAccessible::CharBoundary),
+                     ask(plainText, question, offset, QAccessible::CharBoundary));
+    }
+}
+
+void TestAccessibility::longItemsComeWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("start"); // of the item asked for, in the middle of the text
+    QTest::addColumn<int>("end");
+
+    QTest::newRow("a 65,534-letter name") << u"ab "_s + longWord(65534) + u" cd"_s
+                                           << int(QAccessible::WordBoundary) << 3 << 3 + 65534;
+    QTest::newRow("a 32,767-letter name alone") << longWord(32767) << int(QAccessible::WordBoundary) << 0 << 32767;
+    QString unended;
+    while (unended.size() < 300000)
+        unended += u"请在 这九 "_s;
+    QTest::newRow("a sentence without an end")
+        << unended << int(QAccessible::SentenceBoundary) << 0 << int(unended.size());
+    const QString first = u"Short. "_s;
+    const QString second = u"B"_s + longWord(40000) + u" words. "_s;
+    QTest::newRow("a long sentence among short ones") << first + second + u"End."_s
+                                                      << int(QAccessible::SentenceBoundary) << int(first.size())
+                                                      << int(first.size() + second.size());
+}
+
+void TestAccessibility::longItemsComeWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    memo()->setPlainText(text);
+    for (const int offset : {start, (start + end) / 2, end - 1}) {
+        const Answer answer = ask(textOf(memo()), Ask::At, offset, Boundary(type));
+        QCOMPARE(answer.start, start);
+        QCOMPARE(answer.end, end);
+    }
+    if (text.size() > box()->maxLength())
+        return;
+    box()->setText(text);
+    const Answer answer = ask(textOf(box()), Ask::At, (start + end) / 2, Boundary(type));
+    QCOMPARE(answer.start, start);
+    QCOMPARE(answer.end, end);
+}
+
+void TestAccessibility::boxesAnswerAsQtsLineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QLineEdit::EchoMode>("echo");
+    QTest::addColumn<bool>("readOnly");
+
+    QTest::newRow("start-up entry") << u"请"_s << 0 << 0 << QLineEdit::Normal << false;
+    QTest::newRow("selected Latin") << u"Rain wood"_s << 2 << 5 << QLineEdit::Normal << false;
+    QTest::newRow("read only") << u"林森"_s << 0 << 1 << QLineEdit::Normal << true;
+    QTest::newRow("password") << u"secret"_s << 1 << 2 << QLineEdit::Password << false;
+    QTest::newRow("empty") << QString() << 0 << 0 << QLineEdit::Normal << false;
+}
+
+void TestAccessibility::boxesAnswerAsQtsLineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QLineEdit::EchoMode, echo);
+    QFETCH(bool, readOnly);
+
+    TcxTextEdit *ours = box();
+    QLineEdit qts(form.get());
+    qts.setGeometry(ours->geometry().translated(0, 40));
+    qts.setFont(ours->font());
+    qts.setFrame(ours->hasFrame());
+    qts.setTextMargins(ours->textMargins());
+    qts.setAlignment(ours->alignment());
+    qts.show();
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(ours), &qts}) {
+        edit->setText(text);
+        edit->setEchoMode(echo);
+        edit->setReadOnly(readOnly);
+        edit->setSelection(selectionStart, selectionLength);
+    }
+    QAccessibleInterface *our = QAccessible::queryAccessibleInterface(ours);
+    QAccessibleInterface *their = QAccessible::queryAccessibleInterface(&qts);
+    QCOMPARE(our->role(), their->role());
+    QCOMPARE(our->text(QAccessible::Value), their->text(QAccessible::Value));
+    // Every state flag, focus and geometry aside (the two boxes stand apart).
+    QAccessible::State ourState = our->state();
+    QAccessible::State theirState = their->state();
+    for (QAccessible::State *state : {&ourState, &theirState})
+        state->focusable = state->focused = state->offscreen = state->invisible = false;
+    QCOMPARE(QByteArray::fromRawData(reinterpret_cast<const char *>(&ourState), sizeof ourState).toHex(),
+             QByteArray::fromRawData(reinterpret_cast<const char *>(&theirState), sizeof theirState).toHex());
+
+    QAccessibleTextInterface *ourText = our->textInterface();
+    QAccessibleTextInterface *theirText = their->textInterface();
+    QCOMPARE(ourText->characterCount(), theirText->characterCount());
+    QCOMPARE(ourText->cursorPosition(), theirText->cursorPosition());
+    QCOMPARE(ourText->selectionCount(), theirText->selectionCount());
+    int ours0 = 0, ours1 = 0, theirs0 = 0, theirs1 = 0;
+    ourText->selection(0, &ours0, &ours1);
+    theirText->selection(0, &theirs0, &theirs1);
+    QCOMPARE(std::pair(ours0, ours1), std::pair(theirs0, theirs1));
+    QCOMPARE(ourText->text(0, int(text.size())), theirText->text(0, int(text.size())));
+    for (int x = 0; x < ours->width(); x += 3) {
+        const int y = ours->height() / 2;
+        QCOMPARE(ourText->offsetAtPoint(ours->mapToGlobal(QPoint(x, y))),
+                 theirText->offsetAtPoint(qts.mapToGlobal(QPoint(x, y))));
+    }
+    // A character's box starts where the caret stands before it.
+    for (int offset = 0; offset < int(text.size()); ++offset) {
+        ours->setCursorPosition(offset);
+        const QRectF caret = ours->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        const QRect box = ourText->characterRect(offset);
+        QVERIFY(!box.isEmpty());
+        QCOMPARE(ours->mapFromGlobal(box.topLeft()).x(), qRound(caret.center().x()));
+    }
+    QVERIFY(ourText->characterRect(int(text.size())).isEmpty());
+
+    if (readOnly || echo != QLineEdit::Normal)
+        return;
+    our->editableTextInterface()->insertText(0, u"林"_s);
+    their->editableTextInterface()->insertText(0, u"林"_s);
+    our->editableTextInterface()->replaceText(1, 2, u"x"_s);
+    their->editableTextInterface()->replaceText(1, 2, u"x"_s);
+    our->editableTextInterface()->deleteText(0, 1);
+    their->editableTextInterface()->deleteText(0, 1);
+    QCOMPARE(ours->text(), qts.text());
+    our->setText(QAccessible::Value, u"森"_s);
+    QCOMPARE(ours->text(), u"森"_s);
+}
+
+void TestAccessibility::captionsAreNames()
+{
+    auto *banner = form->findChild<TGradientLabel *>();
+    auto *marquee = form->findChild<TRzMarqueeStatus *>();
+    banner->setCaption(u"新的标题"_s);
+    marquee->setCaption(u"新的说明"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(banner)->text(QAccessible::Name), u"新的标题"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(marquee)->text(QAccessible::Name), u"新的说明"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(banner)->role(), QAccessible::StaticText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(marquee)->role(), QAccessible::StatusBar);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
