@@ -1,6 +1,7 @@
 #include "Startup.h"
 #include "Uname.h"
 #include "platform/FontConfig.h"
+#include "platform/QtArguments.h"
 #include "platform/X11.h"
 
 #include <QApplication>
@@ -9,10 +10,10 @@ int main(int argc, char *argv[])
 {
     // The program takes no options: Qt sees only the program's name.
     Q_UNUSED(argc);
-    int qtArgc = 1;
+    Platform::QtArguments qtArguments(argv[0]);
     Platform::X11ImageTransfer imageTransfer;
     Platform::FontConfigLoader fontConfig;
-    QApplication application(qtArgc, argv);
+    QApplication application(qtArguments.count(), qtArguments.values());
     imageTransfer.restoreEnvironment();
     fontConfig.wait();
     Startup::prepare(application);

@@ -155,6 +155,9 @@ case $home_page in
     *) bail "the configured home page is known" "argument 2 is '$home_page', not an https address" ;;
 esac
 echo "# program: $program"
+# Under Wine the program draws with Qt's FreeType engine, its own choice
+# there: Wine's GDI garbles the Latin letters and digits of the Song face.
+[ "$platform" = x11 ] || echo "# font engine: FreeType (Lumivex's choice under Wine)"
 echo "# home page: $home_page"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumivex-e2e.XXXXXXXX") || bail "a work directory is made"
