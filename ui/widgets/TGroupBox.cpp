@@ -10,7 +10,15 @@ void TGroupBox::paintEvent(QPaintEvent *)
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     if (option.subControls & QStyle::SC_GroupBoxFrame) {
+        // The caption stands in a gap of the frame, as the styles leave it: the
+        // Windows styles run the top line through the caption's middle.
+        painter.save();
+        if (!option.text.isEmpty()) {
+            painter.setClipRegion(QRegion(rect()).subtracted(
+                style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this)));
+        }
         drawFrame(painter, style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this));
+        painter.restore();
         option.subControls &= ~QStyle::SC_GroupBoxFrame;
     }
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
