@@ -15,13 +15,19 @@ if(IS_DIRECTORY "${QT6_INSTALL_PREFIX}/licenses")
     install(DIRECTORY "${QT6_INSTALL_PREFIX}/licenses/" DESTINATION licenses/Qt)
 endif()
 
-# MinGW's C++ runtime, exception handling and threads, as the compiler finds them.
+# MinGW's C++ runtime, exception handling and threads: where the compiler
+# finds them (Debian's MinGW), or beside the compiler (the MinGW of Qt's
+# installer).
 if(MINGW)
+    get_filename_component(compiler_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)
     foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
             OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-            message(FATAL_ERROR "The compiler does not know where ${dll} is")
+        if(NOT IS_ABSOLUTE "${path}")
+            set(path "${compiler_dir}/${dll}")
+        endif()
+        if(NOT EXISTS "${path}")
+            message(FATAL_ERROR "Neither the compiler nor its folder has ${dll}")
         endif()
         install(FILES "${path}" DESTINATION .)
     endforeach()
