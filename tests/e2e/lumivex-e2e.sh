@@ -135,7 +135,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 tools=(Xvfb xauth openbox xdotool xprop xwininfo xmodmap xclip timeout od)
-[ "$platform" = x11 ] || tools+=(wine winepath iconv)
+[ "$platform" = x11 ] || tools+=(wine winepath iconv import convert)
 for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null ||
         bail "the test tools are installed" "$tool is missing: run scripts/install-deps"
@@ -406,6 +406,23 @@ fi
 
 timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1 ||
     not_ok "the window can be activated"
+
+# 开始起名 is set in bold, 访问我们 beside it in the regular window font: four
+# characters each, so the bold caption has clearly more ink. Counted as dark
+# pixels inside each button's border, in the window's own image.
+if [ "$platform" = wine ]; then
+    ink() {
+        convert "$work/window.png" -crop "$1" +repage -colorspace gray -threshold 40% \
+            -format '%[fx:round((1-mean)*w*h)]' info:
+    }
+    if import -window "$main" "$work/window.png" 2>/dev/null &&
+        bold_ink=$(ink 75x15+451+107) && regular_ink=$(ink 75x15+371+64) &&
+        ((regular_ink > 0 && bold_ink * 100 > regular_ink * 130)); then
+        ok "开始起名 is drawn in bold"
+    else
+        not_ok "开始起名 is drawn in bold" "dark pixels: 开始起名 ${bold_ink:-?}, 访问我们 ${regular_ink:-?}"
+    fi
+fi
 
 # The focus starts on 访问我们; Tab goes on to 关闭窗口, then to box 1 ... box 9.
 keys=(Tab Tab)
