@@ -2,13 +2,16 @@
 
 namespace Platform {
 
-// The command line the program hands Qt, which is its own name only (the
-// program takes no options) and, in a Windows build running under Wine, the
-// choice of Qt's FreeType font engine: Wine's GDI draws the Song face's
-// Latin letters, digits and full-width punctuation clipped and out of place
-// at the sizes where the face has bitmaps of its own (13 and 16 pixels), and
-// cuts off the top of the group box's caption. On Windows itself Qt keeps
-// its default, GDI. Keep it alive as long as the application object.
+// The command line the program hands Qt: its own name only (the program takes
+// no options) and, in a Windows build running under Wine, the choice of Qt's
+// FreeType font engine. Where the Song face has bitmaps of its own (13 and 16
+// pixels), Wine's GetGlyphOutline gives the outline's box in its metrics but
+// the bitmap's, larger, in the glyph image: for "9" at 13 pixels 6 x 7 against
+// 7 x 13, for "：" 2 x 5 against 13 x 13. Qt's default engine (GDI) cuts
+// each glyph image to its metrics, so Latin letters, digits and full-width
+// punctuation lose their tops or vanish, the group box's caption among them;
+// Wine's own ExtTextOut draws them whole. On Windows itself Qt keeps GDI.
+// Keep it alive as long as the application object.
 class QtArguments
 {
 public:
