@@ -124,7 +124,7 @@ cleanup() {
     local i
     # Wine's own processes (its server, the desktop) are the prefix's, ended
     # through its server before the X server goes.
-    [ "$platform" != wine ] || wineserver -k 2>/dev/null
+    [ "$platform" != wine ] || [ ! -d "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null
     for ((i = ${#children[@]} - 1; i >= 0; i--)); do
         stop "${children[i]}"
     done
