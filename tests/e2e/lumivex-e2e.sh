@@ -269,6 +269,17 @@ start_program() {
 visible_windows() {
     xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null
 }
+# The program's first visible window, within the time allowed. Asked again
+# and again: xdotool search --sync gives up at once when a window it is
+# looking at goes away, as Wine's helper windows do while it starts.
+first_window() {
+    local end=$(($(now_us) + timeout * 1000000)) window
+    until window=$(visible_windows | head -n 1) && [ -n "$window" ]; do
+        (($(now_us) < end)) || return 1
+        sleep 0.1
+    done
+    echo "$window"
+}
 
 # prop WINDOW PROPERTY: the property's text as the window manager reads it.
 prop() {
@@ -360,7 +371,7 @@ log_tail() {
 # --- First run: caption, place, boxes, names, the opener, the close button --
 
 start_program run1 "$work/opener:/usr/bin:/bin"
-main=$(timeout "$timeout" xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
+main=$(first_window)
 [ -n "$main" ] || bail "the program shows its window within ${timeout} s" "$(log_tail run1)"
 echo "# first run: pid $program_pid, window $main, shown after $((($(now_us) - started_us) / 1000)) ms"
 
@@ -529,7 +540,7 @@ if [ "$platform" = wine ]; then
     wine_registry "[-$https_key]" || bail "the https handler is removed from the prefix"
 fi
 start_program run2 "$work/no-opener"
-main=$(timeout "$timeout" xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
+main=$(first_window)
 [ -n "$main" ] || bail "the program shows its window again within ${timeout} s" "$(log_tail run2)"
 echo "# second run: pid $program_pid, window $main"
 timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1 ||
