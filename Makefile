@@ -4,6 +4,8 @@
 # make bench   builds in Release and runs the benchmarks
 # make fuzz    builds the fuzz target with clang and runs it for FUZZ_SECONDS (default 300)
 # make package builds in Release and makes the Debian package, checked by lintian
+# make windows  cross-builds the Windows program and its portable folder and zip
+# make test-windows  runs the Windows tests and the end-to-end test under Wine
 
 BUILD_DIR   ?= build/debug
 RELEASE_DIR ?= build/release
@@ -79,3 +81,16 @@ package: deps
 
 clean:
 	rm -rf build
+
+# Windows, cross-built on this machine with MinGW-w64 and a Qt for Windows
+# built once into ${XDG_CACHE_HOME:-~/.cache}/lumivex (LUMIVEX_CACHE_DIR),
+# then tested under Wine in a prefix, X server and window manager of its own.
+WINDOWS_DIR ?= build/windows
+
+.PHONY: windows test-windows
+
+windows:
+	LUMIVEX_WINDOWS_DIR=$(abspath $(WINDOWS_DIR)) scripts/windows/build $(JOBS)
+
+test-windows: windows
+	scripts/windows/test $(abspath $(WINDOWS_DIR))

@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "Uname.h"
+#include "platform/QtArguments.h"
 
 #include <QApplication>
 
@@ -7,8 +8,8 @@ int main(int argc, char *argv[])
 {
     // The program takes no options: Qt sees only the program's name.
     Q_UNUSED(argc);
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    Platform::QtArguments qtArguments(argv[0]);
+    QApplication application(qtArguments.count(), qtArguments.values());
     Startup::prepare(application);
 
     TForm1 form;

@@ -7,11 +7,17 @@
 #
 # lumivex-e2e.sh PROGRAM HOME_PAGE
 #   PROGRAM     the Lumivex executable; LUMIVEX_BINARY, when set, replaces it
-#               (an installed or staged program)
+#               (an installed or staged program). A Windows program (.exe) is
+#               run under Wine, in the prefix that WINEPREFIX names, and is
+#               held to what Windows does where that differs ("wine" below).
 #   HOME_PAGE   the address the program was built with (the CMake cache's
 #               LUMIVEX_HOME_PAGE); without it, $LUMIVEX_HOME_PAGE
 #   LUMIVEX_E2E_TIMEOUT   seconds to wait for any one thing (default 60: an
 #               AddressSanitizer build under a parallel ctest starts slowly)
+#   LUMIVEX_E2E_OPENER    with a Windows program: the stand-in browser, a
+#               Windows program that records its arguments as xdg-open below does;
+#               LUMIVEX_E2E_WINDOW_RECT  one that prints where Windows put a window
+#               (tests/support/windows/)
 #
 # Every process it starts is its own child, ended by its process id on exit;
 # the X server is its own (-displayfd picks a free display), so parallel runs
@@ -21,6 +27,10 @@ set -u
 program=${LUMIVEX_BINARY:-${1:-}}
 home_page=${2:-${LUMIVEX_HOME_PAGE:-}}
 timeout=${LUMIVEX_E2E_TIMEOUT:-60}
+case $program in
+    *.exe) platform=wine ;;
+    *) platform=x11 ;;
+esac
 
 readonly window_title="Vendaro--Lumivex名称生成器----Orvane软件荣誉出品"
 readonly application_title="HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"
@@ -115,6 +125,9 @@ stop() {
 work=
 cleanup() {
     local i
+    # Wine's own processes (its server, the desktop) are the prefix's, ended
+    # through its server before the X server goes.
+    [ "$platform" != wine ] || [ ! -d "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null
     for ((i = ${#children[@]} - 1; i >= 0; i--)); do
         stop "${children[i]}"
     done
@@ -124,18 +137,30 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-for tool in Xvfb xauth openbox xdotool xprop xwininfo xmodmap xclip timeout od; do
+tools=(Xvfb xauth openbox xdotool xprop xwininfo xmodmap xclip timeout od)
+[ "$platform" = x11 ] || tools+=(wine winepath iconv import convert)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null ||
         bail "the test tools are installed" "$tool is missing: run scripts/install-deps"
 done
-if [ -z "$program" ] || [ ! -x "$program" ]; then
+if [ -z "$program" ] || [ ! -f "$program" ] || { [ "$platform" = x11 ] && [ ! -x "$program" ]; }; then
     bail "the program to test exists" "no executable at '$program' (argument 1 or LUMIVEX_BINARY)"
+fi
+if [ "$platform" = wine ]; then
+    [ -d "${WINEPREFIX:-}" ] || bail "a Wine prefix is given" "WINEPREFIX is '${WINEPREFIX:-}'"
+    [ -f "${LUMIVEX_E2E_OPENER:-}" ] ||
+        bail "the stand-in browser exists" "LUMIVEX_E2E_OPENER is '${LUMIVEX_E2E_OPENER:-}'"
+    [ -f "${LUMIVEX_E2E_WINDOW_RECT:-}" ] ||
+        bail "the window-place helper exists" "LUMIVEX_E2E_WINDOW_RECT is '${LUMIVEX_E2E_WINDOW_RECT:-}'"
 fi
 case $home_page in
     https://*) ;;
     *) bail "the configured home page is known" "argument 2 is '$home_page', not an https address" ;;
 esac
 echo "# program: $program"
+# Under Wine the program draws with Qt's FreeType engine, its own choice
+# there: Wine's GDI garbles the Latin letters and digits of the Song face.
+[ "$platform" = x11 ] || echo "# font engine: FreeType (Lumivex's choice under Wine)"
 echo "# home page: $home_page"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumivex-e2e.XXXXXXXX") || bail "a work directory is made"
@@ -192,6 +217,29 @@ printf '%s\0' "$#" "$@" >"$record.part" && exec /bin/mv -f "$record.part" "$reco
 EOF
 chmod 755 "$work/opener/xdg-open"
 
+# wine_run PROGRAM ARGUMENT...: a Windows helper's output, without its CRs.
+wine_run() {
+    env WINEDEBUG=-all wine "$@" 2>/dev/null | tr -d '\r'
+    return "${PIPESTATUS[0]}"
+}
+# wine_registry LINE...: a .reg file of these lines, imported into the prefix.
+wine_registry() {
+    { printf 'Windows Registry Editor Version 5.00\r\n\r\n'; printf '%s\r\n' "$@"; } |
+        iconv -f UTF-8 -t UTF-16 >"$work/change.reg" &&
+        wine_run regedit /S "$(winepath -w "$work/change.reg")" >/dev/null
+}
+# Windows opens an https address with the command registered for the
+# protocol: the stand-in browser takes the place of Wine's.
+readonly https_key='HKEY_LOCAL_MACHINE\Software\Classes\https'
+if [ "$platform" = wine ]; then
+    cp "$LUMIVEX_E2E_OPENER" "$work/opener/record-open.exe"
+    opener_command="\"$(winepath -w "$work/opener/record-open.exe")\" \"%1\""
+    opener_command=${opener_command//\\/\\\\}
+    wine_registry "[-$https_key\\shell\\open\\ddeexec]" "[$https_key\\shell\\open\\command]" \
+        "@=\"${opener_command//\"/\\\"}\"" ||
+        bail "the stand-in browser is registered for https"
+fi
+
 # Sanitizer settings (make test-asan) and a library path reach the program.
 passed_env=()
 for variable in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ASAN_SYMBOLIZER_PATH LD_LIBRARY_PATH; do
@@ -206,16 +254,34 @@ fi
 # environment of its own: no desktop, no browser variables, no session bus.
 program_pid=
 start_program() {
-    env -i PATH="$2" HOME="${HOME:-$work/wm}" LANG=C.UTF-8 \
-        DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR="$work/runtime" \
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" QT_QPA_PLATFORM=xcb \
-        "${passed_env[@]}" "$program" >"$work/$1.log" 2>&1 &
+    if [ "$platform" = wine ]; then
+        # The opener is the prefix's https command; PATH plays no part.
+        env -i PATH=/usr/bin:/bin HOME="${HOME:-$work/wm}" LANG=C.UTF-8 WINEPREFIX="$WINEPREFIX" \
+            WINEDEBUG=-all DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR="$work/runtime" \
+            wine "$program" >"$work/$1.log" 2>&1 &
+    else
+        env -i PATH="$2" HOME="${HOME:-$work/wm}" LANG=C.UTF-8 \
+            DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR="$work/runtime" \
+            DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" QT_QPA_PLATFORM=xcb \
+            "${passed_env[@]}" "$program" >"$work/$1.log" 2>&1 &
+    fi
     program_pid=$!
     children+=("$program_pid")
 }
 
 visible_windows() {
     xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null
+}
+# The program's first visible window, within the time allowed. Asked again
+# and again: xdotool search --sync gives up at once when a window it is
+# looking at goes away, as Wine's helper windows do while it starts.
+first_window() {
+    local end=$(($(now_us) + timeout * 1000000)) window
+    until window=$(visible_windows | head -n 1) && [ -n "$window" ]; do
+        (($(now_us) < end)) || return 1
+        sleep 0.1
+    done
+    echo "$window"
 }
 
 # prop WINDOW PROPERTY: the property's text as the window manager reads it.
@@ -308,7 +374,7 @@ log_tail() {
 # --- First run: caption, place, boxes, names, the opener, the close button --
 
 start_program run1 "$work/opener:/usr/bin:/bin"
-main=$(timeout "$timeout" xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
+main=$(first_window)
 [ -n "$main" ] || bail "the program shows its window within ${timeout} s" "$(log_tail run1)"
 echo "# first run: pid $program_pid, window $main, shown after $((($(now_us) - started_us) / 1000)) ms"
 
@@ -324,16 +390,25 @@ if [ "$caption" = "$window_title" ]; then
 else
     not_ok "_NET_WM_NAME is the window caption" "expected: $window_title" "actual:   $caption"
 fi
-icon_name=$(prop "$main" _NET_WM_ICON_NAME)
-if [ "$icon_name" = "$application_title" ]; then
-    ok "_NET_WM_ICON_NAME is the application title"
-else
-    not_ok "_NET_WM_ICON_NAME is the application title" "expected: $application_title" "actual:   $icon_name"
+# Windows has no icon name of its own: Wine gives the X window its caption.
+if [ "$platform" = x11 ]; then
+    icon_name=$(prop "$main" _NET_WM_ICON_NAME)
+    if [ "$icon_name" = "$application_title" ]; then
+        ok "_NET_WM_ICON_NAME is the application title"
+    else
+        not_ok "_NET_WM_ICON_NAME is the application title" "expected: $application_title" "actual:   $icon_name"
+    fi
 fi
 
 # The window manager decorates the window after mapping it: wait for the frame.
+# Under Wine the place is the one Windows gives (the X frame is openbox's).
 placed() {
-    geometry=$(frame_of "$main") && [[ $geometry == "frame at 171,203, client 542x282 at "* ]]
+    if [ "$platform" = wine ]; then
+        geometry=$(wine_run "$LUMIVEX_E2E_WINDOW_RECT" "$window_title")
+    else
+        geometry=$(frame_of "$main")
+    fi
+    [[ $geometry == "frame at 171,203, client 542x282 at "* ]]
 }
 geometry=
 if poll 10 placed; then
@@ -345,6 +420,23 @@ fi
 
 timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1 ||
     not_ok "the window can be activated"
+
+# 开始起名 is set in bold, 访问我们 beside it in the regular window font: four
+# characters each, so the bold caption has clearly more ink. Counted as dark
+# pixels inside each button's border, in the window's own image.
+if [ "$platform" = wine ]; then
+    ink() {
+        convert "$work/window.png" -crop "$1" +repage -colorspace gray -threshold 40% \
+            -format '%[fx:round((1-mean)*w*h)]' info:
+    }
+    if import -window "$main" "$work/window.png" 2>/dev/null &&
+        bold_ink=$(ink 75x15+451+107) && regular_ink=$(ink 75x15+371+64) &&
+        ((regular_ink > 0 && bold_ink * 100 > regular_ink * 130)); then
+        ok "开始起名 is drawn in bold"
+    else
+        not_ok "开始起名 is drawn in bold" "dark pixels: 开始起名 ${bold_ink:-?}, 访问我们 ${regular_ink:-?}"
+    fi
+fi
 
 # The focus starts on 访问我们; Tab goes on to 关闭窗口, then to box 1 ... box 9.
 keys=(Tab Tab)
@@ -458,7 +550,7 @@ if poll "$timeout" test -e "$work/opener.args"; then
     fi
 else
     not_ok "访问我们 hands the opener exactly one argument, the https home page" \
-        "xdg-open first on PATH was not started within ${timeout} s" "$(log_tail run1)"
+        "the opener was not started within ${timeout} s" "$(log_tail run1)"
 fi
 
 # Once the memo can be read again the click has been handled in full: by then
@@ -487,8 +579,12 @@ fi
 # firefox, mozilla and opera, all on PATH; in a Flatpak or Snap the portal.
 # The program's PATH is an empty directory and its environment names none.
 [ ! -e /.flatpak-info ] || echo "# /.flatpak-info exists: Qt would use the desktop portal"
+# Under Wine: no command for https at all.
+if [ "$platform" = wine ]; then
+    wine_registry "[-$https_key]" || bail "the https handler is removed from the prefix"
+fi
 start_program run2 "$work/no-opener"
-main=$(timeout "$timeout" xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
+main=$(first_window)
 [ -n "$main" ] || bail "the program shows its window again within ${timeout} s" "$(log_tail run2)"
 echo "# second run: pid $program_pid, window $main"
 timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1 ||
@@ -509,7 +605,26 @@ if poll "$timeout" box_shown; then
         not_ok "with no opener, 访问我们 shows a window captioned with the application title" \
             "expected: $application_title" "_NET_WM_NAME: $box_caption" "WM_NAME: $box_wm_name"
     fi
-    if xprop -id "$box" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL; then
+    if [ "$platform" = wine ]; then
+        # A Windows message box copies its caption, text and buttons on Ctrl+C.
+        separator=---------------------------
+        expected_box="$separator
+$application_title
+$separator
+浏览器无法定位。
+$separator
+确定   
+$separator
+"
+        timeout "$timeout" xdotool windowactivate --sync "$box" >/dev/null 2>&1
+        if read_back ctrl+c && tr -d '\r' <"$work/clipboard" >"$work/box" &&
+            text_is "$work/box" "$expected_box"; then
+            ok "the message box says 浏览器无法定位。 with the one button 确定"
+        else
+            not_ok "the message box says 浏览器无法定位。 with the one button 确定" \
+                "copied: $(shown "$work/box")"
+        fi
+    elif xprop -id "$box" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL; then
         ok "the message box is modal"
     else
         not_ok "the message box is modal" "$(xprop -id "$box" _NET_WM_STATE 2>&1)"

@@ -23,7 +23,14 @@ void TGroupBox::paintEvent(QPaintEvent *)
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     if ((option.subControls & QStyle::SC_GroupBoxFrame) && framesGroupBoxesFromAnImage(style())) {
+        // The caption stands in a gap of the frame, as the styles leave it.
+        painter.save();
+        if (!option.text.isEmpty()) {
+            painter.setClipRegion(QRegion(rect()).subtracted(
+                style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this)));
+        }
         drawFrame(painter, style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this));
+        painter.restore();
         option.subControls &= ~QStyle::SC_GroupBoxFrame;
     }
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
