@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <vector>
@@ -132,11 +133,17 @@ void printFigure(const QString &name, double value, const char *unit)
     printFigure(qPrintable(name), value, unit);
 }
 
+// The start-up comes before the window is built, as in the program: the
+// fonts and the accessibility factory apply to the widgets made after them.
+struct Prepared
+{
+    Prepared() { Startup::prepare(*qApp); }
+};
+
 struct Window
 {
     Window()
     {
-        Startup::prepare(*qApp);
         form.show();
         form.activateWindow();
         if (!QTest::qWaitForWindowExposed(&form))
@@ -148,6 +155,7 @@ struct Window
             boxes.push_back(form.findChild<TcxTextEdit *>(u"cxTextEdit%1"_s.arg(k)));
     }
 
+    Prepared prepared;
     TForm1 form;
     TMemo *memo = nullptr;
     TdxButton *start = nullptr;
@@ -205,7 +213,12 @@ void dragWithin(QWidget *widget, const QPoint &from, const QPoint &to)
 // What a screen reader asks when the user moves by words or lines.
 void accessibleRequest(TMemo *memo, QAccessible::TextBoundaryType boundary)
 {
-    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(memo)->textInterface();
+    QAccessibleInterface *memoInterface = QAccessible::queryAccessibleInterface(memo);
+    QAccessibleTextInterface *text = memoInterface ? memoInterface->textInterface() : nullptr;
+    if (!text) {
+        std::fprintf(stderr, "bench_memo: the memo has no accessible text\n");
+        std::exit(1);
+    }
     int start = 0;
     int end = 0;
     text->textAtOffset(text->characterCount() / 2, boundary, &start, &end);
