@@ -21,7 +21,7 @@ fi
 # DLLs that come with Windows 10 (the oldest that Qt 6 runs on), as MinGW and
 # Qt use them.
 system_dll() {
-    case $(echo "$1" | tr 'A-Z' 'a-z') in
+    case $(echo "$1" | tr '[:upper:]' '[:lower:]') in
         kernel32.dll | user32.dll | gdi32.dll | shell32.dll | ole32.dll | oleaut32.dll | advapi32.dll | \
         comdlg32.dll | imm32.dll | winmm.dll | ws2_32.dll | uxtheme.dll | dwmapi.dll | shlwapi.dll | \
         shcore.dll | version.dll | userenv.dll | netapi32.dll | mpr.dll | setupapi.dll | d3d9.dll | d3d11.dll | \
@@ -31,12 +31,15 @@ system_dll() {
     return 1
 }
 
-for binary in $(find "$folder" -iname '*.exe' -o -iname '*.dll'); do
+missing=$(find "$folder" \( -iname '*.exe' -o -iname '*.dll' \) | while read -r binary; do
     for dll in $("$objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
         system_dll "$dll" && continue
         [ -n "$(find "$folder" -maxdepth 1 -iname "$dll")" ] && continue
-        echo "check-windows-folder: ${binary#"$folder"/} needs $dll, which is neither staged nor part of Windows" >&2
-        status=1
+        echo "check-windows-folder: ${binary#"$folder"/} needs $dll, which is neither staged nor part of Windows"
     done
-done
+done)
+if [ -n "$missing" ]; then
+    echo "$missing" >&2
+    status=1
+fi
 exit "$status"
