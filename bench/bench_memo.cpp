@@ -14,6 +14,7 @@
 // plugin works.
 
 #include "CombineNames.h"
+#include "Median.h"
 #include "ResidentMemory.h"
 #include "Startup.h"
 #include "Uname.h"
@@ -96,12 +97,6 @@ void settle(int milliseconds)
     timer.start();
     while (timer.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 

@@ -17,6 +17,7 @@
 // Besides its tables it prints one line per figure: "ratio <name> <value>"
 // or "figure <name> <value> <unit>".
 
+#include "Median.h"
 #include "ResidentMemory.h"
 
 #include <QByteArray>
@@ -63,12 +64,6 @@ qint64 monotonicNs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 using Environment = std::vector<std::string>;

@@ -207,15 +207,10 @@ xmodmap -e "keycode $spare_keycode = $typed_keysym $typed_keysym" ||
 
 # --- The program and what the test observes of it --------------------------
 
-# A fake opener, first on the program's PATH: it records its arguments
-# (the count first, each one NUL-terminated) beside its own directory, in one
+# The tests' stand-in opener, first on the program's PATH: it records its
+# arguments (the count first, each one NUL-terminated) in opener.args, in one
 # step, and ends.
-cat >"$work/opener/xdg-open" <<'EOF'
-#!/bin/sh
-record=${0%/*}/../opener
-printf '%s\0' "$#" "$@" >"$record.part" && exec /bin/mv -f "$record.part" "$record.args"
-EOF
-chmod 755 "$work/opener/xdg-open"
+install -m 755 "$(dirname "${BASH_SOURCE[0]}")/../support/opener/xdg-open" "$work/opener/xdg-open"
 
 # wine_run PROGRAM ARGUMENT...: a Windows helper's output, without its CRs.
 wine_run() {
@@ -263,7 +258,7 @@ start_program() {
         env -i PATH="$2" HOME="${HOME:-$work/wm}" LANG=C.UTF-8 \
             DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR="$work/runtime" \
             DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" QT_QPA_PLATFORM=xcb \
-            "${passed_env[@]}" "$program" >"$work/$1.log" 2>&1 &
+            LUMIVEX_OPENER_LOG="$work/opener.args" "${passed_env[@]}" "$program" >"$work/$1.log" 2>&1 &
     fi
     program_pid=$!
     children+=("$program_pid")

@@ -3,6 +3,7 @@
 #include "Startup.h"
 
 #include <QApplication>
+#include <QString>
 #include <QTest>
 
 // What the program does before it builds its window: the application title,
@@ -18,4 +19,23 @@ inline bool showActive(QWidget &window)
     window.show();
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
+}
+
+// Where two texts part, without printing texts that can be megabytes long.
+inline QString difference(const QString &actual, const QString &expected)
+{
+    using namespace Qt::StringLiterals;
+    if (actual == expected)
+        return QString();
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual.at(at) == expected.at(at))
+        ++at;
+    auto unit = [](const QString &text, qsizetype i) {
+        return i < text.size() ? u"U+%1"_s.arg(text.at(i).unicode(), 4, 16, QChar(u'0')) : u"the end"_s;
+    };
+    return u"length %1, expected %2; first difference at %3: %4 where %5 was expected"_s
+        .arg(actual.size())
+        .arg(expected.size())
+        .arg(at)
+        .arg(unit(actual, at), unit(expected, at));
 }

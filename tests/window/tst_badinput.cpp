@@ -21,24 +21,6 @@ const QStringList startupBoxes = {u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"
 // QLineEdit's default maxLength.
 constexpr qsizetype boxLimit = 32767;
 
-// Where two texts part, without printing texts that can be megabytes long.
-QString difference(const QString &actual, const QString &expected)
-{
-    if (actual == expected)
-        return QString();
-    qsizetype at = 0;
-    while (at < actual.size() && at < expected.size() && actual.at(at) == expected.at(at))
-        ++at;
-    auto unit = [](const QString &text, qsizetype i) {
-        return i < text.size() ? u"U+%1"_s.arg(text.at(i).unicode(), 4, 16, QChar(u'0')) : u"the end"_s;
-    };
-    return u"length %1, expected %2; first difference at %3: %4 where %5 was expected"_s
-        .arg(actual.size())
-        .arg(expected.size())
-        .arg(at)
-        .arg(unit(actual, at), unit(expected, at));
-}
-
 } // namespace
 
 class TestBadInput : public QObject

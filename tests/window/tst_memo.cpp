@@ -88,18 +88,6 @@ QString namesOf(const QStringList &boxes)
     return CombineNames(entriesOf(boxes));
 }
 
-// A short account of where two long texts part, for failure messages.
-QString firstDifference(const QString &actual, const QString &expected)
-{
-    qsizetype i = 0;
-    while (i < actual.size() && i < expected.size() && actual.at(i) == expected.at(i))
-        ++i;
-    return u"lengths %1 and %2, first difference at %3: \"%4\" against \"%5\""_s.arg(actual.size())
-        .arg(expected.size())
-        .arg(i)
-        .arg(actual.mid(i, 12), expected.mid(i, 12));
-}
-
 const QString hebrew = u"שלום עולם טוב"_s;
 
 // The columns of image, within area, that hold ink darker than half the base.
@@ -255,14 +243,14 @@ void TestMemo::startNamingGivesExactlyTheNames()
 
     startNaming(boxes);
     const QString expected = namesOf(boxes);
-    QVERIFY2(memo->toPlainText() == expected, qPrintable(firstDifference(memo->toPlainText(), expected)));
+    QVERIFY2(memo->toPlainText() == expected, qPrintable(difference(memo->toPlainText(), expected)));
 
     // What the user copies is what the memo holds.
     focusMemo();
     QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY2(copied == expected, qPrintable(firstDifference(copied, expected)));
+    QVERIFY2(copied == expected, qPrintable(difference(copied, expected)));
 }
 
 void TestMemo::wrapsBetweenNames_data()
@@ -384,7 +372,7 @@ void TestMemo::editing()
     memo->setCursorPosition(caret);
     QSignalSpy changes(memo, &TMemo::textChanged);
     press(memo, keys);
-    QVERIFY2(memo->toPlainText() == expected, qPrintable(firstDifference(memo->toPlainText(), expected)));
+    QVERIFY2(memo->toPlainText() == expected, qPrintable(difference(memo->toPlainText(), expected)));
     QCOMPARE(changes.isEmpty(), expected == text && keys.size() == 1);
     QVERIFY(memo->isPositionVisible(memo->cursorPosition()));
 }

@@ -50,15 +50,6 @@ QString partOf(const QString &text, int max)
     return text.size() > max ? text.left(max) + u"…"_s : text;
 }
 
-// Where two texts part, without printing long texts whole.
-QString difference(const QString &actual, const QString &expected)
-{
-    qsizetype at = 0;
-    while (at < actual.size() && at < expected.size() && actual.at(at) == expected.at(at))
-        ++at;
-    return u"length %1, expected %2, first difference at %3"_s.arg(actual.size()).arg(expected.size()).arg(at);
-}
-
 QString describe(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     QString text = button == Qt::LeftButton ? u"left"_s : button == Qt::RightButton ? u"right"_s : u"middle"_s;
