@@ -71,10 +71,6 @@ public:
     // exist): that of its first strong character, left to right without one.
     Qt::LayoutDirection direction(qsizetype index);
 
-    // Lines measured so far (benchmarks and tests read it).
-    qsizetype measuredLines() const { return qsizetype(m_starts.size()); }
-    const CharacterAdvances *advances() const { return m_advances.get(); }
-
 private:
     Line breakLine(qsizetype start);
     Line shapedLine(qsizetype start);
