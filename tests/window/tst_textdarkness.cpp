@@ -70,6 +70,9 @@ private:
 
 void TestTextDarkness::initTestCase()
 {
+#ifdef LUMIVEX_TEST_SCALE_FACTOR
+    QCOMPARE(qApp->devicePixelRatio(), QByteArray(LUMIVEX_TEST_SCALE_FACTOR).toDouble());
+#endif
     startLikeTheProgram();
     form = std::make_unique<TForm1>();
     form->show();
