@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 #include <memory>
 
@@ -208,6 +209,8 @@ void TestNameDetails::shortcutOpensAnOwnedWindow()
     QTRY_VERIFY(details->isVisible());
     QVERIFY(details->isWindow());
     QCOMPARE(details->parentWidget(), form.get());
+    // Owned on screen too: the window manager keeps it with the main window.
+    QCOMPARE(details->windowHandle()->transientParent(), form->windowHandle());
     QCOMPARE(details->windowTitle(), applicationTitle);
     // The memo is as it was.
     QCOMPARE(memo->toPlainText().left(5), u"使用方法："_s);

@@ -57,11 +57,16 @@ QString spreadsheetField(const QString &text)
 constexpr int nameColumnWidth = 120;
 constexpr int pinyinColumnWidth = 150;
 constexpr int narrowColumnWidth = 70;
+constexpr int rowPadding = 8;
 
 } // namespace
 
 NameDetailsWindow::NameDetailsWindow(QWidget *owner)
-    : QWidget(owner, Qt::Window)
+    // A dialog's window type makes it owned on screen too: the window
+    // manager keeps it above the main window, Windows gives it no task bar
+    // button of its own.
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                         | Qt::WindowCloseButtonHint)
     , m_names(new NameTableModel(this))
     , m_shown(new NameFilterModel(m_names, this))
     , m_pages(new QStackedWidget(this))
@@ -87,6 +92,7 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setTabKeyNavigation(false);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + rowPadding);
     QHeaderView *header = m_table->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
