@@ -117,6 +117,8 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     resize(720, 420);
+    // Ctrl+C and the arrow keys work on the rows as soon as the window opens.
+    m_table->setFocus();
 }
 
 NameDetailsWindow::~NameDetailsWindow() = default;
