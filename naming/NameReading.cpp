@@ -25,8 +25,21 @@ void forEachCodePoint(QStringView text, F f)
 
 void appendCodePoint(QString &out, char32_t c)
 {
-    const char32_t one[] = {c};
-    out += QString::fromUcs4(one, 1);
+    if (QChar::requiresSurrogates(c)) {
+        out += QChar(QChar::highSurrogate(c));
+        out += QChar(QChar::lowSurrogate(c));
+    } else {
+        out += QChar(char16_t(c));
+    }
+}
+
+// Stroke counts have at most two digits (the most in Unihan 15.0 is 84; the
+// generator checks it).
+void appendNumber(QString &out, int n)
+{
+    if (n >= 10)
+        out += QChar(u'0' + n / 10 % 10);
+    out += QChar(u'0' + n % 10);
 }
 
 QChar toneClass(int tone)
@@ -50,9 +63,19 @@ bool isToneMark(char16_t unit)
 
 } // namespace
 
-NameReading readName(QStringView name)
+NameReading readName(QStringView name, Polyphones polyphones)
 {
     NameReading reading;
+    // A syllable is at most six letters; reserving spares the strings'
+    // growth on a long entry (with the digits written in place, 8.8 → 5.5 ms
+    // for a box of 32,767 ideographs, make bench's worst case).
+    reading.pinyin.reserve(name.size() * 7);
+    reading.markedPinyin.reserve(name.size() * 6);
+    reading.plainPinyin.reserve(name.size() * 6);
+    reading.sortPinyin.reserve(name.size() * 8);
+    reading.tones.reserve(name.size());
+    reading.strokes.reserve(name.size() * 5);
+    reading.traditional.reserve(name.size());
     bool firstSyllable = true;
     bool firstStroke = true;
     forEachCodePoint(name, [&](char32_t c, QStringView units) {
@@ -70,7 +93,7 @@ NameReading readName(QStringView name)
             reading.sortPinyin += customary.plain;
             reading.sortPinyin += QChar(u'0' + customary.tone);
             reading.tones += toneClass(customary.tone);
-            if (readings.size() > 1) {
+            if (polyphones == Polyphones::Listed && readings.size() > 1) {
                 NameReading::Polyphone polyphone{units.toString(), {}};
                 for (qsizetype i = 0; i < readings.size(); ++i)
                     polyphone.readings.append(readings.at(i).marked.toString());
@@ -81,7 +104,7 @@ NameReading readName(QStringView name)
             if (!firstStroke)
                 reading.strokes += u" + "_s;
             firstStroke = false;
-            reading.strokes += QString::number(strokes);
+            appendNumber(reading.strokes, strokes);
             reading.strokeSum += strokes;
         }
         const std::span<const char32_t> forms = Unihan::traditionalForms(c);
@@ -99,6 +122,20 @@ NameReading readName(QStringView name)
         }
     });
     return reading;
+}
+
+NameTotals readTotals(QStringView name)
+{
+    NameTotals totals;
+    forEachCodePoint(name, [&](char32_t c, QStringView) {
+        if (const int strokes = Unihan::totalStrokes(c); strokes > 0) {
+            totals.strokeSum += strokes;
+            totals.hasStrokes = true;
+        }
+        if (!totals.traditionalDiffers && !Unihan::traditionalForms(c).empty())
+            totals.traditionalDiffers = true;
+    });
+    return totals;
 }
 
 bool hasToneMarks(QStringView text)

@@ -34,7 +34,22 @@ struct NameReading
     bool hasReading() const { return !pinyin.isEmpty(); }
 };
 
-[[nodiscard]] NameReading readName(QStringView name);
+// Whether readName() lists the characters with several readings (the
+// table of 81 names shows none, and a long entry has thousands).
+enum class Polyphones { Listed, Skipped };
+
+[[nodiscard]] NameReading readName(QStringView name, Polyphones polyphones = Polyphones::Listed);
+
+// What readName() says of a whole name's strokes and traditional form, without
+// building any text: for a long name of which only the start is shown.
+struct NameTotals
+{
+    int strokeSum = 0;
+    bool hasStrokes = false;
+    bool traditionalDiffers = false;
+};
+
+[[nodiscard]] NameTotals readTotals(QStringView name);
 
 // Whether a filter typed by the user has tone marks (xīn) or not (xin).
 [[nodiscard]] bool hasToneMarks(QStringView text);

@@ -123,6 +123,12 @@ void TestNameReading::names()
         actualPolyphones.append(polyphone.character + u' ' + polyphone.readings.join(u' '));
     QCOMPARE(actualPolyphones, polyphones);
     QCOMPARE(reading.hasReading(), !pinyin.isEmpty());
+
+    const NameTotals totals = readTotals(name);
+    QCOMPARE(totals.strokeSum, strokeSum);
+    QCOMPARE(totals.hasStrokes, !strokes.isEmpty());
+    QCOMPARE(totals.traditionalDiffers, reading.traditionalDiffers);
+    QCOMPARE(readName(name, Polyphones::Skipped).polyphones.size(), 0);
 }
 
 void TestNameReading::filterKeys_data()
