@@ -55,6 +55,7 @@ private slots:
     void filterMatchesNameOrPinyin_data();
     void filterMatchesNameOrPinyin();
     void copiesRowsAsTabSeparatedText();
+    void longNamesShowTheirStartAndCopyWhole();
     void followsTheNextStartNaming();
     void escapeCloses_data();
     void escapeCloses();
@@ -179,7 +180,9 @@ void TestNameDetails::toolTipOfALongRunReadsItsStart()
     // Nine full boxes, and every space typed away: one run of 5 M characters.
     memo->setPlainText(u"鑫"_s.repeated(5'308'335));
     const QString shown = toolTipAt(10);
-    QVERIFY2(shown.contains(u"共 5308335 个字符，只读前 32 个"_s), qPrintable(shown.left(200)));
+    QVERIFY2(shown.contains(u"鑫"_s.repeated(32) + u"…"_s), qPrintable(shown.left(300)));
+    QVERIFY(!shown.contains(u"鑫"_s.repeated(33)));
+    QVERIFY(shown.contains(u"（名称很长，只读前 32 个字符）"_s));
     QVERIFY(shown.contains(u"笔画："_s + QStringList(32, u"24"_s).join(u" + "_s) + u" = 768"_s));
 }
 
@@ -373,6 +376,29 @@ void TestNameDetails::copiesRowsAsTabSeparatedText()
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              copiedHeader + u"\n鑫博\txīn bó\t平平\t24 + 12\t36\t\n博鑫\tbó xīn\t平平\t12 + 24\t36\t\n"_s);
+}
+
+void TestNameDetails::longNamesShowTheirStartAndCopyWhole()
+{
+    const QString longEntry = u"A"_s + u"行"_s.repeated(NameTableModel::shownCharacters + 50);
+    startNaming({longEntry, u"博"_s});
+    NameDetailsWindow *details = openDetails();
+    QVERIFY(details);
+    const QAbstractItemModel *model = details->table()->model();
+    const auto cell = [model](int row, int column) { return model->index(row, column).data().toString(); };
+    // Row 2: the long entry, then 博.
+    const qsizetype shown = NameTableModel::shownCharacters;
+    QCOMPARE(cell(1, NameTableModel::Name), (u"A"_s + u"行"_s.repeated(shown - 1) + u'…'));
+    QCOMPARE(cell(1, NameTableModel::Pinyin), QStringList(shown, u"xíng"_s).join(u' ').left(shown) + u'…');
+    QCOMPARE(cell(1, NameTableModel::StrokeSum), QString::number(6 * (shown + 50) + 12));
+    // Row 10: 博, then the long entry, cut in the same way.
+    QCOMPARE(cell(9, NameTableModel::Tones), (u"平"_s.repeated(shown) + u'…'));
+
+    details->table()->selectRow(1);
+    QTest::keyClick(details->table(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(copied.at(1).split(u'\t').at(NameTableModel::Pinyin),
+             QStringList(shown + 50, u"xíng"_s).join(u' ') + u" bó"_s);
 }
 
 void TestNameDetails::followsTheNextStartNaming()

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringView>
+
+#include <utility>
 
 class TMemo;
 
@@ -16,11 +19,12 @@ class MemoNameToolTip : public QObject
 public:
     explicit MemoNameToolTip(TMemo *memo);
 
-    // The run under point (in the memo's coordinates), or an empty string
-    // over a space, a line break or past the text.
-    static QString nameAt(const TMemo *memo, const QPoint &point);
+    // Where the run under point (in the memo's coordinates) stands in text,
+    // the memo's text: an empty range over a space, a line break or past
+    // the text.
+    static std::pair<qsizetype, qsizetype> nameAt(const TMemo *memo, QStringView text, const QPoint &point);
     // What the tooltip says of name, as plain text lines.
-    static QString describe(const QString &name);
+    static QString describe(QStringView name);
 
     // Of a longer name only this many characters are read and shown.
     static constexpr qsizetype readCharacters = 32;

@@ -45,7 +45,8 @@ void NameTableModel::setEntries(const NameEntries &entries)
     beginResetModel();
     m_entries = entries;
     m_hasEntries = true;
-    m_readings = {};
+    m_shown = {};
+    m_full = {};
     endResetModel();
 }
 
@@ -59,39 +60,61 @@ int NameTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-const NameReading &NameTableModel::reading(size_t entry) const
+// Reading only the start of each entry for what is shown took the opening of
+// the worst case's table from 132-186 ms to 47 ms (make bench,
+// worst-cjk-details-open); the whole entries are read on the first sort by
+// a text column or the first filter instead (worst-cjk-details-sort 63 ms).
+const NameTableModel::Shown &NameTableModel::shown(size_t entry) const
 {
-    if (!m_readings[entry])
-        m_readings[entry] = readName(m_entries[entry]);
-    return *m_readings[entry];
+    if (!m_shown[entry]) {
+        const QString &text = m_entries[entry];
+        // Cut at a character, not within a surrogate pair.
+        qsizetype length = std::min(text.size(), shownCharacters);
+        if (length < text.size() && text.at(length).isLowSurrogate())
+            --length;
+        m_shown[entry] = Shown{readName(QStringView(text).left(length), Polyphones::Skipped), length < text.size(),
+                               readTotals(text)};
+    }
+    return *m_shown[entry];
 }
 
-NameTableModel::Pieces NameTableModel::pieces(int row, int column) const
+const NameReading &NameTableModel::full(size_t entry) const
+{
+    if (!m_full[entry])
+        m_full[entry] = readName(m_entries[entry], Polyphones::Skipped);
+    return *m_full[entry];
+}
+
+NameTableModel::Pieces NameTableModel::pieces(int row, int column, Whole whole) const
 {
     const size_t i = size_t(row) / entryCount;
     const size_t j = size_t(row) % entryCount;
     if (column == Name)
         return {m_entries[i], {}, m_entries[j], {}};
-    const NameReading &a = reading(i);
-    const NameReading &b = reading(j);
-    const auto joined = [](const QString &x, QStringView separator, const QString &y) {
-        return Pieces{x, x.isEmpty() || y.isEmpty() ? QStringView() : separator, y, {}};
+    const Shown &a = shown(i);
+    const Shown &b = shown(j);
+    const bool isFull = whole == Whole::Full;
+    const NameReading &x = isFull ? full(i) : a.reading;
+    const NameReading &y = isFull ? full(j) : b.reading;
+    const auto joined = [&](const QString &first, QStringView separator, const QString &second) {
+        return Pieces{first, first.isEmpty() || second.isEmpty() ? QStringView() : separator, second, {},
+                      !isFull && a.cut, !isFull && b.cut};
     };
     switch (column) {
     case Pinyin:
-        return joined(a.pinyin, u" ", b.pinyin);
+        return joined(x.pinyin, u" ", y.pinyin);
     case Tones:
-        return {a.tones, {}, b.tones, {}};
+        return joined(x.tones, {}, y.tones);
     case Strokes:
-        return joined(a.strokes, u" + ", b.strokes);
+        return joined(x.strokes, u" + ", y.strokes);
     case StrokeSum:
-        if (a.strokes.isEmpty() && b.strokes.isEmpty())
+        if (!a.totals.hasStrokes && !b.totals.hasStrokes)
             return {};
-        return {{}, {}, {}, QString::number(a.strokeSum + b.strokeSum)};
+        return {{}, {}, {}, QString::number(a.totals.strokeSum + b.totals.strokeSum)};
     case Traditional:
-        if (!a.traditionalDiffers && !b.traditionalDiffers)
+        if (!a.totals.traditionalDiffers && !b.totals.traditionalDiffers)
             return {};
-        return {a.traditional, {}, b.traditional, {}};
+        return joined(x.traditional, {}, y.traditional);
     default:
         return {};
     }
@@ -99,7 +122,7 @@ NameTableModel::Pieces NameTableModel::pieces(int row, int column) const
 
 QString NameTableModel::text(int row, int column) const
 {
-    const Pieces p = pieces(row, column);
+    const Pieces p = pieces(row, column, Whole::Full);
     QString whole;
     whole.reserve(p.first.size() + p.separator.size() + p.second.size() + p.tail.size());
     whole.append(p.first).append(p.separator).append(p.second).append(p.tail);
@@ -117,20 +140,23 @@ QVariant NameTableModel::data(const QModelIndex &index, int role) const
     // A cell shows no more than fits in it several times over: a name can be
     // 65,534 characters long, and laying that out for every cell painted
     // would take the view hundreds of milliseconds.
-    const Pieces p = pieces(index.row(), index.column());
-    QString shown;
+    const Pieces p = pieces(index.row(), index.column(), Whole::Shown);
+    const std::array<QStringView, 4> parts = {p.first, p.firstCut ? QStringView() : p.separator,
+                                              p.firstCut ? QStringView() : p.second, p.tail};
+    QString text;
     qsizetype room = shownCharacters;
-    for (const QStringView part : {p.first, p.separator, p.second, QStringView(p.tail)}) {
-        shown += part.left(room);
+    for (const QStringView part : parts) {
+        text += part.left(room);
         room -= std::min(room, part.size());
     }
-    if (p.first.size() + p.separator.size() + p.second.size() + p.tail.size() > shownCharacters) {
+    const qsizetype whole = parts[0].size() + parts[1].size() + parts[2].size() + parts[3].size();
+    if (p.firstCut || (p.secondCut && !p.second.isEmpty()) || whole > shownCharacters) {
         // Not within a surrogate pair.
-        if (shown.back().isHighSurrogate())
-            shown.chop(1);
-        shown += u'…';
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+        text += u'…';
     }
-    return shown;
+    return text;
 }
 
 QVariant NameTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -147,9 +173,9 @@ QVariant NameTableModel::headerData(int section, Qt::Orientation orientation, in
 NameTableModel::Pieces NameTableModel::sortPieces(int row, int column) const
 {
     if (column != Pinyin)
-        return pieces(row, column);
-    const NameReading &a = reading(size_t(row) / entryCount);
-    const NameReading &b = reading(size_t(row) % entryCount);
+        return pieces(row, column, Whole::Full);
+    const NameReading &a = full(size_t(row) / entryCount);
+    const NameReading &b = full(size_t(row) % entryCount);
     return {a.sortPinyin, a.sortPinyin.isEmpty() || b.sortPinyin.isEmpty() ? QStringView() : u" ",
             b.sortPinyin, {}};
 }
@@ -158,7 +184,7 @@ int NameTableModel::compare(int left, int right, int column) const
 {
     if (column == StrokeSum || column == Strokes) {
         const auto sum = [this](int row) {
-            return reading(size_t(row) / entryCount).strokeSum + reading(size_t(row) % entryCount).strokeSum;
+            return shown(size_t(row) / entryCount).totals.strokeSum + shown(size_t(row) % entryCount).totals.strokeSum;
         };
         return sum(left) - sum(right);
     }
@@ -194,8 +220,8 @@ bool NameTableModel::matches(int row, const Filter &filter) const
         return true;
     if (filter.key.isEmpty())
         return false;
-    const NameReading &a = reading(i);
-    const NameReading &b = reading(j);
+    const NameReading &a = full(i);
+    const NameReading &b = full(j);
     return filter.marked ? contains(a.markedPinyin, b.markedPinyin, filter.key, Qt::CaseSensitive)
                          : contains(a.plainPinyin, b.plainPinyin, filter.key, Qt::CaseSensitive);
 }

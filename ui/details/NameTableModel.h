@@ -12,7 +12,9 @@
 // The 81 names of one start naming, one row each in the memo's order, with
 // how each reads and is written. A name is two entries side by side, and its
 // readings are the two entries' readings joined, so only the nine entries
-// are ever read, and only once a row that holds them is asked for.
+// are ever read, and only once a row that holds them is asked for. What is
+// shown reads only the start of a long entry (and its stroke sum); the whole
+// entry is read once a sort, a filter or a copy needs it.
 class NameTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -58,15 +60,27 @@ private:
         QStringView separator;
         QStringView second;
         QString tail; // after them all (the stroke sum)
+        bool firstCut = false; // first is only the start of its entry's text
+        bool secondCut = false;
     };
+    // The start of an entry as shown, and its totals.
+    struct Shown
+    {
+        NameReading reading;
+        bool cut = false;
+        NameTotals totals;
+    };
+    enum class Whole { Shown, Full };
 
-    const NameReading &reading(size_t entry) const;
-    Pieces pieces(int row, int column) const;
+    const Shown &shown(size_t entry) const;
+    const NameReading &full(size_t entry) const;
+    Pieces pieces(int row, int column, Whole whole) const;
     Pieces sortPieces(int row, int column) const;
     // Whether needle stands in a followed by b.
     static bool contains(QStringView a, QStringView b, const QString &needle, Qt::CaseSensitivity cs);
 
     NameEntries m_entries;
     bool m_hasEntries = false;
-    mutable std::array<std::optional<NameReading>, 9> m_readings;
+    mutable std::array<std::optional<Shown>, 9> m_shown;
+    mutable std::array<std::optional<NameReading>, 9> m_full;
 };
