@@ -154,6 +154,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_details: the window was never exposed\n");
         program.memo = program.form->findChild<TMemo *>(u"na"_s);
         program.fillBoxes(0);
+        // The boxes lay their long texts out when first painted, not on the click.
+        settle(300);
         const auto memo = [&program](QObject *object) { return object == program.memo; };
         note("start naming, no table yet", msUntilPainted(memo, [&] { program.form->dxButton3Click(); }));
         settle(200);
@@ -193,6 +195,7 @@ int main(int argc, char *argv[])
             note("scroll", msUntilPainted(table, [&] { QTest::keyClick(view, key); }));
 
         program.fillBoxes(1);
+        settle(300);
         note("follow a new start naming", msUntilPainted(table, [&] { program.form->dxButton3Click(); }));
         details->close();
         settle(100);
