@@ -97,7 +97,8 @@ test-windows: windows
 	scripts/windows/test $(abspath $(WINDOWS_DIR))
 
 # The README's commands on a machine that holds nothing but Debian's base
-# system, git and make: a fresh root for each run (scripts/test-clean), as root.
+# system, git and make: a fresh root for each run (scripts/test-clean), as root;
+# CLEAN_AS=sudo runs them there as a user with sudo.
 CLEAN_STEPS ?= test test-windows
 
 .PHONY: test-clean
