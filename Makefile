@@ -6,6 +6,7 @@
 # make package builds in Release and makes the Debian package, checked by lintian
 # make windows  cross-builds the Windows program and its portable folder and zip
 # make test-windows  runs the Windows tests and the end-to-end test under Wine
+# make test-clean  runs CLEAN_STEPS (make test, make test-windows) in a fresh minimal Debian root
 
 BUILD_DIR   ?= build/debug
 RELEASE_DIR ?= build/release
@@ -94,3 +95,13 @@ windows:
 
 test-windows: windows
 	scripts/windows/test $(abspath $(WINDOWS_DIR))
+
+# The README's commands on a machine that holds nothing but Debian's base
+# system, git and make: a fresh root for each run (scripts/test-clean), as root;
+# CLEAN_AS=sudo runs them there as a user with sudo.
+CLEAN_STEPS ?= test test-windows
+
+.PHONY: test-clean
+
+test-clean:
+	CLEAN_STEPS="$(CLEAN_STEPS)" JOBS="$(JOBS)" scripts/test-clean
