@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +35,11 @@ struct Key
 {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    // What the keyboard sends with it, where that is not the key's own
+    // character.
+    std::optional<QString> text = std::nullopt;
 };
+// Typed one character (one code point) at a time.
 struct Typed
 {
     QString text;
@@ -67,12 +72,18 @@ struct Drag
     qsizetype to;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
-// Text another program put on the clipboard.
+// Text another program put on the clipboard, or selected (X11's primary
+// selection).
 struct Clipboard
 {
     QString text;
+    QClipboard::Mode mode = QClipboard::Clipboard;
 };
-using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag, Clipboard>;
+// Compares the two editors at this point too, not only at the end.
+struct Check
+{
+};
+using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag, Clipboard, Check>;
 using Actions = QList<Action>;
 
 Key ctrl(Qt::Key k)
@@ -85,12 +96,14 @@ Key shift(Qt::Key k)
     return {k, Qt::ShiftModifier};
 }
 
-// What the user sees of an editor: its text, the selection and the caret.
+// What the user sees of an editor: its text, the selection and the caret;
+// and how many keys it left to the window.
 struct State
 {
     QString text;
     qsizetype anchor = 0;
     qsizetype caret = 0;
+    int keysPassedOn = 0;
     bool operator==(const State &) const = default;
 };
 
@@ -98,10 +111,11 @@ char *toString(const State &state)
 {
     QString text = state.text.size() > 60 ? state.text.left(30) + u"…"_s + state.text.right(30) : state.text;
     text.replace(u'\n', u"\\n"_s);
-    return qstrdup(qPrintable(u"\"%1\" (%2 units), anchor %3, caret %4"_s.arg(text)
+    return qstrdup(qPrintable(u"\"%1\" (%2 units), anchor %3, caret %4, %5 keys passed on"_s.arg(text)
                                   .arg(state.text.size())
                                   .arg(state.anchor)
-                                  .arg(state.caret)));
+                                  .arg(state.caret)
+                                  .arg(state.keysPassedOn)));
 }
 
 // The two editors behind one set of questions.
@@ -116,6 +130,11 @@ public:
     virtual State state() = 0;
     // The box of the character at position, in mouseTarget()'s coordinates.
     virtual QRect characterBox(qsizetype position) = 0;
+
+    // The keys the editor ignored, which went on to the window, and the
+    // states at each Check.
+    int keysPassedOn = 0;
+    QList<State> checked;
 
     QPoint pointAt(qsizetype position, Side side)
     {
@@ -143,7 +162,7 @@ public:
     {
         const qsizetype caret = m_memo->cursorPosition();
         const qsizetype anchor = caret == m_memo->selectionStart() ? m_memo->selectionEnd() : m_memo->selectionStart();
-        return {m_memo->toPlainText(), anchor, caret};
+        return {m_memo->toPlainText(), anchor, caret, keysPassedOn};
     }
     QRect characterBox(qsizetype position) override { return m_memo->characterRect(position); }
 
@@ -171,7 +190,7 @@ public:
     State state() override
     {
         const QTextCursor cursor = m_edit->textCursor();
-        return {m_edit->toPlainText(), cursor.anchor(), cursor.position()};
+        return {m_edit->toPlainText(), cursor.anchor(), cursor.position(), keysPassedOn};
     }
     QRect characterBox(qsizetype position) override
     {
@@ -275,18 +294,50 @@ void play(Editor &editor, const Drag &drag)
     QCoreApplication::processEvents();
 }
 
+// Counts the key presses that an editor leaves to the widgets around it.
+class KeysPassedOn : public QObject
+{
+public:
+    explicit KeysPassedOn(Editor &editor)
+        : m_editor(editor)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~KeysPassedOn() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched != m_editor.widget() && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isAncestorOf(m_editor.widget()))
+            ++m_editor.keysPassedOn;
+        return false;
+    }
+
+private:
+    Editor &m_editor;
+};
+
 void play(Editor &editor, const Actions &actions)
 {
     QWidget *widget = editor.widget();
     // The two lie on one another: drops go to the one on top.
     widget->raise();
     widget->setFocus(Qt::OtherFocusReason);
+    const KeysPassedOn counter(editor);
     for (const Action &action : actions) {
         if (const Key *k = std::get_if<Key>(&action)) {
-            QTest::keyClick(widget, k->key, k->modifiers);
+            if (k->text)
+                QTest::sendKeyEvent(QTest::Click, widget, k->key, *k->text, k->modifiers);
+            else
+                QTest::keyClick(widget, k->key, k->modifiers);
         } else if (const Typed *typed = std::get_if<Typed>(&action)) {
-            for (const QChar c : typed->text)
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            for (qsizetype i = 0; i < typed->text.size();) {
+                const qsizetype length = typed->text.at(i).isHighSurrogate() ? 2 : 1;
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, typed->text.mid(i, length), Qt::NoModifier);
+                i += length;
+            }
+        } else if (std::holds_alternative<Check>(action)) {
+            editor.checked.append(editor.state());
         } else if (const Mouse *mouse = std::get_if<Mouse>(&action)) {
             play(editor, *mouse);
         } else if (const Drop *drop = std::get_if<Drop>(&action)) {
@@ -294,7 +345,7 @@ void play(Editor &editor, const Actions &actions)
         } else if (const Drag *drag = std::get_if<Drag>(&action)) {
             play(editor, *drag);
         } else if (const Clipboard *clipboard = std::get_if<Clipboard>(&action)) {
-            QGuiApplication::clipboard()->setText(clipboard->text);
+            QGuiApplication::clipboard()->setText(clipboard->text, clipboard->mode);
         } else if (const InputMethod *im = std::get_if<InputMethod>(&action)) {
             QInputMethodEvent event(im->preedit, {});
             event.setCommitString(im->commit, im->replacementStart, im->replacementLength);
@@ -302,6 +353,9 @@ void play(Editor &editor, const Actions &actions)
         }
     }
 }
+
+// The memo's margin around its text.
+constexpr int memoTextMargin = 4;
 
 const QString startupNames = CombineNames({u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"_s, u"框"_s, u"输"_s,
                                            u"入"_s, u"字"_s});
@@ -344,7 +398,12 @@ void TestMemoReference::init()
     reference = new QPlainTextEdit(form.get());
     reference->setFont(memo->font());
     reference->setFrameStyle(memo->frameStyle());
-    reference->setGeometry(memo->geometry());
+    // The memo keeps its margin around the text in view, where Qt's text
+    // widget has it around the document, so that the top margin scrolls
+    // away: the reference has the memo's text area and no margin, and shows
+    // and pages over as many lines.
+    reference->document()->setDocumentMargin(0);
+    reference->setGeometry(memo->geometry().adjusted(memoTextMargin, memoTextMargin, -memoTextMargin, -memoTextMargin));
     reference->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     reference->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     reference->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -493,12 +552,28 @@ void TestMemoReference::sameAsQtsTextWidget()
     if (drags && QGuiApplication::platformName() == u"offscreen"_s)
         QSKIP("the offscreen platform has no drag loop");
 
+    // The memo starts a right-to-left paragraph at the right edge, as the
+    // boxes do; Qt's plain text widget starts every paragraph at the left.
+    // Where all paragraphs run right to left the reference is aligned right
+    // too, so that line keys meet the same columns.
+    const QStringList paragraphs = text.split(u'\n');
+    const bool rightToLeft = std::all_of(paragraphs.begin(), paragraphs.end(),
+                                         [](const QString &paragraph) { return paragraph.isRightToLeft(); });
+    QTextOption option = reference->document()->defaultTextOption();
+    option.setAlignment(rightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
+    reference->document()->setDefaultTextOption(option);
+
     MemoEditor ours(memo);
     ReferenceEditor qts(reference);
     for (Editor *editor : {static_cast<Editor *>(&ours), static_cast<Editor *>(&qts)}) {
         editor->setUp(text, anchor, caret);
         QCOMPARE(editor->state(), (State{text, anchor, caret}));
         play(*editor, actions);
+    }
+    for (qsizetype i = 0; i < ours.checked.size(); ++i) {
+        if (ours.checked.at(i) != qts.checked.at(i))
+            qWarning("at check %lld of %lld:", qlonglong(i + 1), qlonglong(ours.checked.size()));
+        QCOMPARE(ours.checked.at(i), qts.checked.at(i));
     }
     QCOMPARE(ours.state(), qts.state());
 }
