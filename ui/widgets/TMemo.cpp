@@ -2,6 +2,7 @@
 
 #include "FontPixelSize.h"
 #include "platform/InputMethod.h"
+#include "text/TextUnits.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
-#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextLine>
 
@@ -28,48 +28,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How far grapheme steps and the text shown to input methods look around a
-// position.
-constexpr qsizetype graphemeWindow = 64;
+// How far the text shown to input methods looks around the caret.
 constexpr qsizetype surroundingWindow = 512;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int wheelNotch = 120;
-
-// Words as Qt's text widgets move over them: runs of characters between
-// spaces, with these ASCII marks as runs of their own. A run of ideographs
-// is one word, as there.
-bool isWordSeparator(QChar c)
-{
-    switch (c.unicode()) {
-    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
-    case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
-    case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
-    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isWordCharacter(QChar c)
-{
-    return !c.isSpace() && !isWordSeparator(c);
-}
-
-bool isSpaceInParagraph(QChar c)
-{
-    return c.isSpace() && c != u'\n';
-}
-
-// Line breaks as the text keeps them, whatever the clipboard or the input
-// method sent.
-QString withLineBreaks(QString text)
-{
-    text.replace(u"\r\n"_s, u"\n"_s);
-    for (const QChar lineEnd : {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
-        text.replace(lineEnd, u'\n');
-    return text;
-}
 
 int clampedToInt(qreal value)
 {
@@ -343,7 +305,8 @@ QRect TMemo::characterRect(qsizetype position) const
         return QRect();
     const qsizetype index = wrapped().lineAt(position);
     const qreal before = xOf(position);
-    const qreal after = position + 1 < wrapped().line(index).end ? xOf(nextCursorPosition(position)) : before;
+    const qreal after =
+        position + 1 < wrapped().line(index).end ? xOf(TextUnits::nextCursorPosition(m_text, position)) : before;
     // Right to left, the character lies left of its position.
     return QRectF(std::min(before, after), lineTop(index), std::max<qreal>(std::abs(after - before), 1), m_lineHeight)
         .toAlignedRect();
@@ -650,7 +613,7 @@ qsizetype TMemo::positionInLine(qsizetype index, qreal x) const
     // its last character (as in Qt's text layout): the line's end is where
     // the next line starts.
     if (position == line.end && line.next == line.end && line.end < m_text.size() && position > line.start)
-        return previousCursorPosition(position);
+        return TextUnits::previousCursorPosition(m_text, position);
     return position;
 }
 
@@ -726,7 +689,7 @@ void TMemo::removeSelection(Record record)
 
 void TMemo::typeText(const QString &text)
 {
-    const QString typed = withLineBreaks(text);
+    const QString typed = TextUnits::withLineBreaks(text);
     // Typing over a selection, or a line break, is a step of its own.
     const bool single = !hasSelectedText() && !typed.contains(u'\n');
     applyEdit(selectionStart(), selectionEnd() - selectionStart(), typed, single ? Record::Typing : Record::Step);
@@ -799,14 +762,14 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     if ((selecting = onward)) {
         // Right over a selection goes to its end, as in Qt's text widgets.
         const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
-        moveCaret(collapse ? selectionEnd() : nextCursorPosition(m_caret), *selecting);
+        moveCaret(collapse ? selectionEnd() : TextUnits::nextCursorPosition(m_text, m_caret), *selecting);
     } else if ((selecting = back)) {
         const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
-        moveCaret(collapse ? selectionStart() : previousCursorPosition(m_caret), *selecting);
+        moveCaret(collapse ? selectionStart() : TextUnits::previousCursorPosition(m_text, m_caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextWord, Key::SelectNextWord))) {
-        moveCaret(nextWord(m_caret), *selecting);
+        moveCaret(TextUnits::nextWord(m_text, m_caret), *selecting);
     } else if ((selecting = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
-        moveCaret(previousWord(m_caret), *selecting);
+        moveCaret(TextUnits::previousWord(m_text, m_caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextLine, Key::SelectNextLine))) {
         // Selecting down from the last line takes the rest of the text, as
         // up from the first line takes the start.
@@ -854,25 +817,22 @@ bool TMemo::handleEditing(QKeyEvent *event)
         paste();
     } else if (event->matches(Key::DeleteStartOfWord)) {
         if (!hasSelectedText())
-            m_anchor = previousWord(m_caret);
+            m_anchor = TextUnits::previousWord(m_text, m_caret);
         removeSelection();
     } else if (event->matches(Key::DeleteEndOfWord)) {
         if (!hasSelectedText())
-            m_anchor = nextWord(m_caret);
+            m_anchor = TextUnits::nextWord(m_text, m_caret);
         removeSelection();
     } else if (event->matches(Key::Delete)) {
         const bool single = !hasSelectedText();
         if (single)
-            m_anchor = nextCursorPosition(m_caret);
+            m_anchor = TextUnits::nextCursorPosition(m_text, m_caret);
         removeSelection(single ? Record::Removing : Record::Step);
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         // One character back: a combining mark goes, not its whole cluster.
         const bool single = !hasSelectedText();
-        if (single && m_caret > 0) {
-            m_anchor = m_caret - 1;
-            if (m_anchor > 0 && m_text.at(m_anchor).isLowSurrogate() && m_text.at(m_anchor - 1).isHighSurrogate())
-                --m_anchor;
-        }
+        if (single)
+            m_anchor = TextUnits::previousCharacter(m_text, m_caret);
         removeSelection(single ? Record::Removing : Record::Step);
     } else if (event->matches(Key::InsertParagraphSeparator) || event->matches(Key::InsertLineSeparator)) {
         typeText(u"\n"_s);
@@ -895,108 +855,6 @@ void TMemo::moveVertically(qsizetype lines, Selecting selecting, bool scrollWith
     m_goalX = goal;
 }
 
-qsizetype TMemo::nextCursorPosition(qsizetype position) const
-{
-    if (position >= m_text.size())
-        return m_text.size();
-    const qsizetype end = std::min(position + graphemeWindow, m_text.size());
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(m_text).sliced(position, end - position));
-    const qsizetype next = graphemes.toNextBoundary();
-    return next > 0 ? position + next : end;
-}
-
-qsizetype TMemo::previousCursorPosition(qsizetype position) const
-{
-    if (position <= 0)
-        return 0;
-    const qsizetype start = std::max<qsizetype>(position - graphemeWindow, 0);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(m_text).sliced(start, position - start));
-    graphemes.toEnd();
-    const qsizetype previous = graphemes.toPreviousBoundary();
-    return previous >= 0 ? start + previous : start;
-}
-
-// The paragraph that holds position: the text between two line breaks.
-TMemo::Range TMemo::paragraphAt(qsizetype position) const
-{
-    const QStringView text(m_text);
-    const qsizetype before = position > 0 ? text.first(position).lastIndexOf(u'\n') : -1;
-    const qsizetype after = text.indexOf(u'\n', position);
-    return {before + 1, after < 0 ? m_text.size() : after};
-}
-
-// The word moves of Qt's text widgets: past a word or a run of separators,
-// then past the spaces after it; at a paragraph's end, to the next one's
-// start. Runs are scanned only as far as they go, never the whole text: a
-// name of 65,534 letters takes well under a millisecond.
-qsizetype TMemo::nextWord(qsizetype position) const
-{
-    const qsizetype size = m_text.size();
-    if (position >= size || m_text.at(position) == u'\n')
-        return std::min(position + 1, size);
-    const auto skip = [&](auto condition) {
-        while (position < size && condition(m_text.at(position)))
-            ++position;
-    };
-    if (isWordSeparator(m_text.at(position)))
-        skip(isWordSeparator);
-    else
-        skip(isWordCharacter);
-    skip(isSpaceInParagraph);
-    return position;
-}
-
-// Back past spaces, then past a word or a run of separators; at a
-// paragraph's start, to the end of the one before.
-qsizetype TMemo::previousWord(qsizetype position) const
-{
-    if (position <= 0 || m_text.at(position - 1) == u'\n')
-        return std::max<qsizetype>(position - 1, 0);
-    const auto skip = [&](auto condition) {
-        while (position > 0 && condition(m_text.at(position - 1)))
-            --position;
-    };
-    skip(isSpaceInParagraph);
-    if (position > 0 && isWordSeparator(m_text.at(position - 1)))
-        skip(isWordSeparator);
-    else
-        skip(isWordCharacter);
-    return position;
-}
-
-// Where the word around position starts, or nothing at a paragraph's end
-// after a space or a separator (Qt's StartOfWord).
-std::optional<qsizetype> TMemo::startOfWord(qsizetype position) const
-{
-    if (position == 0 || m_text.at(position - 1) == u'\n')
-        return position;
-    if (position == m_text.size() || m_text.at(position) == u'\n') {
-        if (!isWordCharacter(m_text.at(position - 1)))
-            return std::nullopt;
-        return previousWord(position);
-    }
-    return previousWord(position + 1);
-}
-
-// Where the word from position on ends, or nothing at a paragraph's end
-// (Qt's EndOfWord).
-std::optional<qsizetype> TMemo::endOfWord(qsizetype position) const
-{
-    if (position == m_text.size() || m_text.at(position) == u'\n')
-        return std::nullopt;
-    const auto kind = isWordSeparator(m_text.at(position)) ? isWordSeparator : isWordCharacter;
-    while (position < m_text.size() && kind(m_text.at(position)))
-        ++position;
-    return position;
-}
-
-// The word that a double click on position selects.
-TMemo::Range TMemo::wordAt(qsizetype position) const
-{
-    const qsizetype start = startOfWord(position).value_or(position);
-    return {start, endOfWord(start).value_or(start)};
-}
-
 void TMemo::setPrimarySelection() const
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -1008,7 +866,7 @@ void TMemo::pasteFrom(int mode)
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Mode(mode));
     if (!text.isEmpty())
-        applyEdit(selectionStart(), selectionEnd() - selectionStart(), withLineBreaks(text), Record::Step);
+        applyEdit(selectionStart(), selectionEnd() - selectionStart(), TextUnits::withLineBreaks(text), Record::Step);
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent *event)
@@ -1024,7 +882,7 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
             removeSelection();
         if (committing) {
             const qsizetype from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_text.size());
-            applyEdit(from, event->replacementLength(), withLineBreaks(event->commitString()), Record::Step);
+            applyEdit(from, event->replacementLength(), TextUnits::withLineBreaks(event->commitString()), Record::Step);
         }
     }
     m_preedit = event->preeditString();
@@ -1077,16 +935,15 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         if (m_tripleClickTimer.isActive()
             && (m_pressPos - m_doubleClickPos).manhattanLength() < QApplication::startDragDistance()) {
             m_tripleClickTimer.stop();
-            Range paragraph = paragraphAt(m_caret);
-            if (paragraph.end < m_text.size())
-                ++paragraph.end; // and its line break
-            m_tripleClickedParagraph = paragraph;
-            setSelection(paragraph.start, paragraph.end);
+            // The paragraph and its line break.
+            const TextUnits::Span paragraph = TextUnits::paragraphAt(m_text, m_caret);
+            m_tripleClickedParagraph = {paragraph.start, paragraph.next, paragraph.next};
+            setSelection(paragraph.start, paragraph.next);
             setPrimarySelection();
         } else if (const qsizetype position = positionAt(m_pressPos); extend) {
             extendSelection(position, m_pressPos.x());
         } else {
-            m_doubleClickedWord = m_tripleClickedParagraph = Range();
+            m_doubleClickedWord = m_tripleClickedParagraph = TextUnits::Span();
             if (hasSelectedText() && position >= selectionStart() && position <= selectionEnd()
                 && isOverText(m_pressPos)) {
                 m_mightStartDrag = true;
@@ -1165,13 +1022,13 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     }
     commitPreedit();
     m_mightStartDrag = false;
-    m_tripleClickedParagraph = Range();
+    m_tripleClickedParagraph = TextUnits::Span();
     const qsizetype position = positionAt(event->position().toPoint());
     moveCaret(position, Selecting::Keep);
     const MemoLayout::Line line = wrapped().line(wrapped().lineAt(position));
-    m_doubleClickedWord = Range{position, position};
+    m_doubleClickedWord = TextUnits::Span{position, position, position};
     if (line.end > line.start) {
-        m_doubleClickedWord = wordAt(position);
+        m_doubleClickedWord = TextUnits::wordAt(m_text, position);
         setSelection(m_doubleClickedWord.start, m_doubleClickedWord.end);
         setPrimarySelection();
     }
@@ -1197,15 +1054,15 @@ void TMemo::extendSelection(qsizetype position, qreal x)
 // word lies on one line.
 void TMemo::extendByWords(qsizetype position, qreal x)
 {
-    const Range word = m_doubleClickedWord;
+    const TextUnits::Span word = m_doubleClickedWord;
     if (position >= word.start && position <= word.end) {
         setSelection(word.start, word.end);
         return;
     }
-    const std::optional<qsizetype> start = startOfWord(position);
+    const std::optional<qsizetype> start = TextUnits::startOfWord(m_text, position);
     if (!start)
         return;
-    const std::optional<qsizetype> end = endOfWord(*start);
+    const std::optional<qsizetype> end = TextUnits::endOfWord(m_text, *start);
     if (!end || *end == *start || wrapped().lineAt(*start) != wrapped().lineAt(*end))
         return;
     const qreal startX = xOf(*start);
@@ -1218,14 +1075,13 @@ void TMemo::extendByWords(qsizetype position, qreal x)
 
 void TMemo::extendByParagraphs(qsizetype position)
 {
-    const Range paragraph = m_tripleClickedParagraph;
+    const TextUnits::Span paragraph = m_tripleClickedParagraph;
     if (position >= paragraph.start && position <= paragraph.end) {
         setSelection(paragraph.start, paragraph.end);
     } else if (position < paragraph.end) {
-        setSelection(paragraph.end, paragraphAt(position).start);
+        setSelection(paragraph.end, TextUnits::paragraphAt(m_text, position).start);
     } else {
-        const qsizetype end = paragraphAt(position).end;
-        setSelection(paragraph.start, end < m_text.size() ? end + 1 : end);
+        setSelection(paragraph.start, TextUnits::paragraphAt(m_text, position).next);
     }
 }
 
@@ -1301,7 +1157,7 @@ void TMemo::dropEvent(QDropEvent *event)
         return;
     }
     commitPreedit();
-    const QString text = withLineBreaks(event->mimeData()->text());
+    const QString text = TextUnits::withLineBreaks(event->mimeData()->text());
     const qsizetype target = positionAt(event->position().toPoint());
     const qsizetype start = selectionStart();
     const qsizetype end = selectionEnd();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/MemoLayout.h"
+#include "text/TextUnits.h"
 
 #include <QBasicTimer>
 #include <QFrame>
@@ -145,12 +146,6 @@ private:
     // line break, a paste, a replaced selection) a step of its own, which
     // typing right after it extends.
     enum class Record { None, Step, Typing, Removing };
-    struct Range
-    {
-        qsizetype start = 0;
-        qsizetype end = 0;
-        bool isEmpty() const { return start == end; }
-    };
     struct ShapedLine
     {
         qsizetype index = 0;
@@ -186,14 +181,6 @@ private:
     bool handleEditing(QKeyEvent *event);
     qsizetype endOfLinePosition(qsizetype index) const;
     void moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt);
-    qsizetype nextCursorPosition(qsizetype position) const;
-    qsizetype previousCursorPosition(qsizetype position) const;
-    Range paragraphAt(qsizetype position) const;
-    qsizetype nextWord(qsizetype position) const;
-    qsizetype previousWord(qsizetype position) const;
-    std::optional<qsizetype> startOfWord(qsizetype position) const;
-    std::optional<qsizetype> endOfWord(qsizetype position) const;
-    Range wordAt(qsizetype position) const;
     std::pair<qsizetype, qsizetype> surroundingText() const;
     void extendSelection(qsizetype position, qreal x);
     void extendByWords(qsizetype position, qreal x);
@@ -238,8 +225,8 @@ private:
     QPoint m_lastMousePos;
     QPoint m_pressPos;
     bool m_mightStartDrag = false;
-    Range m_doubleClickedWord; // what a drag after a double click extends by words
-    Range m_tripleClickedParagraph;
+    TextUnits::Span m_doubleClickedWord; // what a drag after a double click extends by words
+    TextUnits::Span m_tripleClickedParagraph;
     QPoint m_doubleClickPos;
     QBasicTimer m_tripleClickTimer;
     qsizetype m_dropCaret = -1; // where a drag over the memo would drop
