@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMetaEnum>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -538,6 +539,51 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("a drag onto the selection itself", names, 3, 9, {Drag{4, 7}});
     row("a moved selection comes back in one undo step", names, 3, 5, {Drag{4, 13}, ctrl(Qt::Key_Z)});
     row("a drag to the next line", lines, 0, 2, {Drag{1, 9}});
+
+    // What Qt's text widget does not type: a character with Ctrl or
+    // Ctrl+Shift, control characters. With Alt, Meta or AltGr (Ctrl+Alt) it
+    // types the character.
+    const QMetaEnum standardKeys = QMetaEnum::fromType<QKeySequence::StandardKey>();
+    const auto isStandard = [&standardKeys](QKeyCombination combination) {
+        for (int i = 0; i < standardKeys.keyCount(); ++i) {
+            const auto key = QKeySequence::StandardKey(standardKeys.value(i));
+            if (QKeySequence::keyBindings(key).contains(QKeySequence(combination)))
+                return true;
+        }
+        return false;
+    };
+    const auto everyKey = [&](Qt::KeyboardModifiers modifiers) {
+        Actions actions;
+        for (const QChar c : u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ,.;/[]=-'`\\"_s) {
+            const auto key = Qt::Key(c.unicode());
+            if (!isStandard(QKeyCombination(modifiers, key)))
+                actions << Key{key, modifiers} << Check{};
+        }
+        return actions;
+    };
+    row("Ctrl with a character no standard key takes", names, 3, 3, everyKey(Qt::ControlModifier));
+    row("Ctrl+Shift with a character no standard key takes", names, 3, 3,
+        everyKey(Qt::ControlModifier | Qt::ShiftModifier));
+    row("Alt with a character", names, 3, 3, everyKey(Qt::AltModifier));
+    row("Alt+Shift with a character", names, 3, 3, everyKey(Qt::AltModifier | Qt::ShiftModifier));
+    row("AltGr (Ctrl+Alt) with a character", names, 3, 3, everyKey(Qt::ControlModifier | Qt::AltModifier));
+    row("Meta with a character", names, 3, 3, everyKey(Qt::MetaModifier));
+    row("a character from the keypad", names, 3, 3, everyKey(Qt::KeypadModifier));
+    row("Ctrl with a Chinese character", names, 3, 3, {Key{Qt::Key_unknown, Qt::ControlModifier, u"林"_s}});
+    row("Ctrl+Shift with a joiner types it", names, 3, 3,
+        {Key{Qt::Key_unknown, Qt::ControlModifier | Qt::ShiftModifier, u"\u200c"_s}});
+    row("control characters", names, 3, 3,
+        {Key{Qt::Key_unknown, Qt::NoModifier, u"\u0001"_s}, Key{Qt::Key_unknown, Qt::NoModifier, u"\u001b"_s},
+         Key{Qt::Key_unknown, Qt::NoModifier, u"\u007f"_s}, Key{Qt::Key_unknown, Qt::NoModifier, u"\u0085"_s}});
+    row("format characters", names, 3, 3, {Typed{u"\u200c\u200d\u200e\u200f\u2066"_s}});
+    row("a private-use character", names, 3, 3, {Typed{u"\ue000"_s}});
+    row("a character outside the BMP", names, 3, 3, {Typed{u"𠀀😀"_s}});
+    row("Insert does not switch to overwriting", names, 3, 3, {Key{Qt::Key_Insert}, Check{}, Typed{u"x"_s}});
+    row("Tab with Ctrl", names, 3, 3,
+        {Key{Qt::Key_Tab, Qt::ControlModifier}, Check{}, Key{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}});
+    row("keys without a character", names, 3, 3,
+        {Key{Qt::Key_F2}, Key{Qt::Key_Escape}, Key{Qt::Key_Menu}, Key{Qt::Key_Pause}, Key{Qt::Key_Control},
+         Key{Qt::Key_Shift}, Key{Qt::Key_CapsLock}});
 }
 
 void TestMemoReference::sameAsQtsTextWidget()

@@ -33,6 +33,25 @@ constexpr qsizetype surroundingWindow = 512;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int wheelNotch = 120;
 
+// Whether a key press types its text, as in Qt's text widgets: never with
+// Ctrl or Ctrl+Shift (a shortcut's key), but with Alt, Meta or AltGr
+// (Ctrl+Alt); formatting characters such as joiners always; a control
+// character never, a tab where it does not move the focus.
+bool typesText(const QKeyEvent *event, bool tabTypes)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) || (c == u'\t' && tabTypes);
+}
+
 int clampedToInt(qreal value)
 {
     constexpr qreal limit = std::numeric_limits<int>::max() / 2;
@@ -727,10 +746,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const QString text = event->text();
-    const bool tab = event->key() == Qt::Key_Tab && !m_tabChangesFocus;
-    if (!text.isEmpty() && (text.at(0).isPrint() || tab)) {
-        typeText(text);
+    if (typesText(event, !m_tabChangesFocus)) {
+        typeText(event->text());
         event->accept();
         return;
     }
