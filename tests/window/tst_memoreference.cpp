@@ -467,6 +467,10 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("Delete at a line's end joins the lines", lines, 5, 5, {Key{Qt::Key_Delete}});
     row("Right over a selection goes to its end", names, 2, 7, {Key{Qt::Key_Right}});
     row("Left over a selection goes to its start", names, 7, 2, {Key{Qt::Key_Left}});
+    row("Up on the first line keeps the selection", names, 3, 8, {Key{Qt::Key_Up}});
+    row("Down on the last line keeps the selection", lines, 8, 13, {Key{Qt::Key_Down}});
+    row("Page Up on the first line keeps the selection", names, 8, 3, {Key{Qt::Key_PageUp}});
+    row("Page Down on the last line keeps the selection", lines, 8, 13, {Key{Qt::Key_PageDown}});
 
     // Undo
     row("a run of typing is one undo step", names, 3, 3, {Typed{u"abc"_s}, ctrl(Qt::Key_Z)});

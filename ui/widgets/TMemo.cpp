@@ -866,6 +866,9 @@ void TMemo::moveVertically(qsizetype lines, Selecting selecting, bool scrollWith
     qsizetype target = std::max<qsizetype>(from + lines, 0);
     if (!wrapped().hasLine(target))
         target = wrapped().lineCount() - 1;
+    // With no line to go to, the caret and the selection stay.
+    if (target == from)
+        return;
     if (scrollWithIt)
         setTopLine(topLine() + (target - from));
     moveCaret(positionInLine(target, goal), selecting);
