@@ -449,6 +449,15 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("Ctrl+Delete takes the rest of a name and its space", names, 1, 1, {ctrl(Qt::Key_Delete)});
     row("Ctrl+Backspace takes the name before", names, 5, 5, {ctrl(Qt::Key_Backspace)});
     row("Ctrl+Backspace after spaces", u"ab   cd"_s, 5, 5, {ctrl(Qt::Key_Backspace)});
+    const QString hebrew = u"שלום עולם טוב מאוד\nבוקר ערב"_s;
+    row("Ctrl+Right in a right-to-left paragraph goes back in the text", hebrew, 7, 7,
+        {ctrl(Qt::Key_Right), Check{}, ctrl(Qt::Key_Right), Check{}, ctrl(Qt::Key_Right)});
+    row("Ctrl+Left in a right-to-left paragraph goes on in the text", hebrew, 7, 7,
+        {ctrl(Qt::Key_Left), Check{}, ctrl(Qt::Key_Left), Check{}, ctrl(Qt::Key_Left), Check{}, ctrl(Qt::Key_Left)});
+    row("Ctrl+Shift+Right and Left in a right-to-left paragraph", hebrew, 7, 7,
+        {Key{Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier}, Check{},
+         Key{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier}, Check{},
+         Key{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier}});
     const QString longWord = u"ab "_s + QString(5000, u'x') + u" cd"_s;
     row("Ctrl+Right over a word of 5,000 letters", longWord, 3, 3, {ctrl(Qt::Key_Right)});
     row("Ctrl+Left over a word of 5,000 letters", longWord, 5003, 5003, {ctrl(Qt::Key_Left)});

@@ -772,10 +772,15 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     std::optional<Selecting> selecting;
     std::optional<Selecting> onward = matching(Key::MoveToNextChar, Key::SelectNextChar);
     std::optional<Selecting> back = matching(Key::MoveToPreviousChar, Key::SelectPreviousChar);
+    std::optional<Selecting> wordOnward = matching(Key::MoveToNextWord, Key::SelectNextWord);
+    std::optional<Selecting> wordBack = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord);
     // In a right-to-left paragraph Left goes on in the text and Right back,
-    // as in Qt's text widgets.
-    if ((onward || back) && wrapped().direction(wrapped().lineAt(m_caret)) == Qt::RightToLeft)
+    // by characters and by words, as in Qt's text widgets.
+    if ((onward || back || wordOnward || wordBack)
+        && wrapped().direction(wrapped().lineAt(m_caret)) == Qt::RightToLeft) {
         std::swap(onward, back);
+        std::swap(wordOnward, wordBack);
+    }
     if ((selecting = onward)) {
         // Right over a selection goes to its end, as in Qt's text widgets.
         const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
@@ -783,9 +788,9 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     } else if ((selecting = back)) {
         const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
         moveCaret(collapse ? selectionStart() : TextUnits::previousCursorPosition(m_text, m_caret), *selecting);
-    } else if ((selecting = matching(Key::MoveToNextWord, Key::SelectNextWord))) {
+    } else if ((selecting = wordOnward)) {
         moveCaret(TextUnits::nextWord(m_text, m_caret), *selecting);
-    } else if ((selecting = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
+    } else if ((selecting = wordBack)) {
         moveCaret(TextUnits::previousWord(m_text, m_caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextLine, Key::SelectNextLine))) {
         // Selecting down from the last line takes the rest of the text, as
