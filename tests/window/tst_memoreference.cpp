@@ -507,6 +507,10 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("an input method's commit over a selection is one step", names, 0, 5,
         {InputMethod{QString(), u"林"_s}, ctrl(Qt::Key_Z)});
     row("Enter over a selection", names, 3, 9, {Key{Qt::Key_Return}, Typed{u"a"_s}, ctrl(Qt::Key_Z)});
+    row("Shift+Enter joins the typing around it", names, 3, 3,
+        {Typed{u"ab"_s}, Key{Qt::Key_Return, Qt::ShiftModifier}, Typed{u"cd"_s}, ctrl(Qt::Key_Z)});
+    row("Shift+Enter over a selection, then typing", names, 3, 9,
+        {Key{Qt::Key_Return, Qt::ShiftModifier}, Typed{u"a"_s}, ctrl(Qt::Key_Z)});
     row("Backspace over a selection, then another", names, 3, 9,
         {Key{Qt::Key_Backspace}, Key{Qt::Key_Backspace}, ctrl(Qt::Key_Z)});
     row("an input method's commits", names, 3, 3,

@@ -674,7 +674,7 @@ void TMemo::recordEdit(Edit edit, Record record)
     const bool merging = m_redo.empty() && !m_undo.empty();
     m_redo.clear();
     Edit *last = merging ? &m_undo.back() : nullptr;
-    if (record == Record::Typing && last && last->typingEnd == edit.position) {
+    if (record == Record::Typing && last && last->typingEnd == edit.position && edit.removed.isEmpty()) {
         last->inserted.insert(last->typingEnd - last->position, edit.inserted);
         last->typingEnd += edit.inserted.size();
         return;
@@ -693,7 +693,8 @@ void TMemo::recordEdit(Edit edit, Record record)
     }
     // A step that ends with inserted text takes the typing that follows;
     // a line break does not.
-    if (record != Record::Removing && !edit.inserted.isEmpty() && !edit.inserted.endsWith(u'\n'))
+    if (record != Record::Removing && !edit.inserted.isEmpty()
+        && (record == Record::Typing || !edit.inserted.endsWith(u'\n')))
         edit.typingEnd = edit.position + edit.inserted.size();
     edit.singleRemoval = record == Record::Removing;
     m_undo.push_back(std::move(edit));
@@ -856,8 +857,12 @@ bool TMemo::handleEditing(QKeyEvent *event)
         if (single)
             m_anchor = TextUnits::previousCharacter(m_text, m_caret);
         removeSelection(single ? Record::Removing : Record::Step);
-    } else if (event->matches(Key::InsertParagraphSeparator) || event->matches(Key::InsertLineSeparator)) {
+    } else if (event->matches(Key::InsertParagraphSeparator)) {
         typeText(u"\n"_s);
+    } else if (event->matches(Key::InsertLineSeparator)) {
+        // A line break within the paragraph in Qt's text widgets, typed as
+        // a character: it joins the typing around it in one undo step.
+        applyEdit(selectionStart(), selectionEnd() - selectionStart(), u"\n"_s, Record::Typing);
     } else {
         return false;
     }
