@@ -97,6 +97,16 @@ Key shift(Qt::Key k)
     return {k, Qt::ShiftModifier};
 }
 
+// The first key that this platform binds to a standard key.
+Key standard(QKeySequence::StandardKey key)
+{
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    if (bindings.isEmpty())
+        return {Qt::Key_unknown};
+    const QKeyCombination combination = bindings.first()[0];
+    return {combination.key(), combination.keyboardModifiers()};
+}
+
 // What the user sees of an editor: its text, the selection and the caret;
 // and how many keys it left to the window.
 struct State
@@ -474,6 +484,14 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("End goes to the line's end", lines, 7, 7, {Key{Qt::Key_End}});
     row("Ctrl+Shift+End selects to the end", lines, 2, 2, {Key{Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier}});
     row("Delete at a line's end joins the lines", lines, 5, 5, {Key{Qt::Key_Delete}});
+    // Only X11 binds it (Ctrl+K).
+    if (const Key toLineEnd = standard(QKeySequence::DeleteEndOfLine); toLineEnd.key != Qt::Key_unknown) {
+        row("Delete to the line's end, then at the end", lines, 1, 1, {toLineEnd, Check{}, toLineEnd});
+        row("Delete to the line's end from its last character", lines, 4, 4, {toLineEnd});
+        row("Delete to the line's end from the last character of a right-to-left line", u"שלום עולם\nטוב"_s, 8, 8,
+            {toLineEnd});
+        row("Delete to the line's end over a selection", lines, 8, 3, {toLineEnd});
+    }
     row("Right over a selection goes to its end", names, 2, 7, {Key{Qt::Key_Right}});
     row("Left over a selection goes to its start", names, 7, 2, {Key{Qt::Key_Left}});
     row("Up on the first line keeps the selection", names, 3, 8, {Key{Qt::Key_Up}});

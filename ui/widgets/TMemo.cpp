@@ -846,6 +846,18 @@ bool TMemo::handleEditing(QKeyEvent *event)
         if (!hasSelectedText())
             m_anchor = TextUnits::nextWord(m_text, m_caret);
         removeSelection();
+    } else if (event->matches(Key::DeleteEndOfLine)) {
+        // To the paragraph's end, from the anchor if there is a selection;
+        // on the last character, as in Qt's text widgets, one character to
+        // the right.
+        const TextUnits::Span paragraph = TextUnits::paragraphAt(m_text, m_caret);
+        if (m_caret + 1 != paragraph.end)
+            m_caret = paragraph.end;
+        else if (wrapped().direction(wrapped().lineAt(m_caret)) == Qt::RightToLeft)
+            m_caret = TextUnits::previousCursorPosition(m_text, m_caret);
+        else
+            m_caret = TextUnits::nextCursorPosition(m_text, m_caret);
+        removeSelection();
     } else if (event->matches(Key::Delete)) {
         const bool single = !hasSelectedText();
         if (single)
