@@ -484,13 +484,18 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("End goes to the line's end", lines, 7, 7, {Key{Qt::Key_End}});
     row("Ctrl+Shift+End selects to the end", lines, 2, 2, {Key{Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier}});
     row("Delete at a line's end joins the lines", lines, 5, 5, {Key{Qt::Key_Delete}});
-    // Only X11 binds it (Ctrl+K).
+    // Only X11 binds these (Ctrl+K, Ctrl+Shift+Insert).
     if (const Key toLineEnd = standard(QKeySequence::DeleteEndOfLine); toLineEnd.key != Qt::Key_unknown) {
         row("Delete to the line's end, then at the end", lines, 1, 1, {toLineEnd, Check{}, toLineEnd});
         row("Delete to the line's end from its last character", lines, 4, 4, {toLineEnd});
         row("Delete to the line's end from the last character of a right-to-left line", u"שלום עולם\nטוב"_s, 8, 8,
             {toLineEnd});
         row("Delete to the line's end over a selection", lines, 8, 3, {toLineEnd});
+    }
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        row("Ctrl+Shift+Insert pastes what is selected", names, 3, 5,
+            {Clipboard{u"雨木"_s}, Clipboard{u"星云"_s, QClipboard::Selection},
+             Key{Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier}});
     }
     row("Right over a selection goes to its end", names, 2, 7, {Key{Qt::Key_Right}});
     row("Left over a selection goes to its start", names, 7, 2, {Key{Qt::Key_Left}});

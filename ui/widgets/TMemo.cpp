@@ -837,7 +837,11 @@ bool TMemo::handleEditing(QKeyEvent *event)
     } else if (event->matches(Key::Cut)) {
         cut();
     } else if (event->matches(Key::Paste)) {
-        paste();
+        // X11 binds Ctrl+Shift+Insert to pasting what is selected.
+        const bool selection = event->key() == Qt::Key_Insert
+            && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && QGuiApplication::clipboard()->supportsSelection();
+        pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event->matches(Key::DeleteStartOfWord)) {
         if (!hasSelectedText())
             m_anchor = TextUnits::previousWord(m_text, m_caret);
