@@ -107,6 +107,15 @@ Key standard(QKeySequence::StandardKey key)
     return {combination.key(), combination.keyboardModifiers()};
 }
 
+// The same action n times, compared after each.
+Actions repeated(const Action &action, int n)
+{
+    Actions actions;
+    for (int i = 0; i < n; ++i)
+        actions << action << Check{};
+    return actions;
+}
+
 // What the user sees of an editor: its text, the selection and the caret;
 // and how many keys it left to the window.
 struct State
@@ -579,6 +588,26 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("a drag onto the selection itself", names, 3, 9, {Drag{4, 7}});
     row("a moved selection comes back in one undo step", names, 3, 5, {Drag{4, 13}, ctrl(Qt::Key_Z)});
     row("a drag to the next line", lines, 0, 2, {Drag{1, 9}});
+
+    // The word keys over every mark, those that Qt's word rule sets apart
+    // as words of their own and those it does not. (A no-break space is
+    // left out: Qt's plain text gives it back as a space.)
+    for (const QChar mark : u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~，。、：；！？（）《》「」…—·\u3000\t"_s) {
+        const QString text = u"ab"_s + mark + mark + u"cd "_s + mark + u" ef 林"_s + mark + u"森"_s;
+        const qsizetype end = text.size();
+        const QString tag =
+            mark.isPrint() && !mark.isSpace() ? QString(mark) : u"U+%1"_s.arg(int(mark.unicode()), 4, 16, QChar(u'0'));
+        const auto markRow = [&](const char *what, qsizetype at, const Actions &actions) {
+            QTest::addRow("%s over %s", what, qPrintable(tag)) << text << at << at << actions;
+        };
+        markRow("Ctrl+Right", 0, repeated(ctrl(Qt::Key_Right), 7));
+        markRow("Ctrl+Left", end, repeated(ctrl(Qt::Key_Left), 7));
+        markRow("Ctrl+Delete", 0, repeated(ctrl(Qt::Key_Delete), 7));
+        markRow("Ctrl+Backspace", end, repeated(ctrl(Qt::Key_Backspace), 7));
+        markRow("a double click", 0,
+                {Mouse{Mouse::DoubleClick, 2}, Check{}, Mouse{Mouse::DoubleClick, 6}, Check{},
+                 Mouse{Mouse::DoubleClick, 11}});
+    }
 
     // What Qt's text widget does not type: a character with Ctrl or
     // Ctrl+Shift, control characters. With Alt, Meta or AltGr (Ctrl+Alt) it
