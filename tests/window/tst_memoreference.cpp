@@ -20,8 +20,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -589,6 +591,111 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("a moved selection comes back in one undo step", names, 3, 5, {Drag{4, 13}, ctrl(Qt::Key_Z)});
     row("a drag to the next line", lines, 0, 2, {Drag{1, 9}});
 
+    // Every standard key, in every binding this platform gives it. Those
+    // that Qt's text widget acts on, and those that only its line edit
+    // knows, are pressed where they would do something; the others it
+    // leaves to the window, and so must the memo.
+    struct Fixture
+    {
+        const char *where;
+        QString text;
+        qsizetype anchor;
+        qsizetype caret;
+        Actions before = {};
+        int presses = 2;
+        Actions after = {};
+    };
+    QStringList manyParagraphs;
+    for (int i = 1; i <= 30; ++i)
+        manyParagraphs << u"第%1段 林森 请在"_s.arg(i);
+    const QString tall = manyParagraphs.join(u'\n');
+    // The memo keeps a name whole on a line, where Qt's text widget breaks
+    // between any two ideographs: lines are compared over Latin names.
+    const QString latinNames = CombineNames({u"Lin"_s, u"Sen"_s, u"Qing"_s, u"Zai"_s, u"Yu"_s, u"Mu"_s, u"Shan"_s,
+                                             u"Shui"_s, u"Xing"_s});
+    const Fixture inNames{"in the names", names, 7, 7, {}, 3};
+    const Fixture inLatinNames{"in Latin names", latinNames, 7, 7, {}, 3};
+    const Fixture inLines{"in lines", lines, 1, 1, {}, 3};
+    const Fixture onSelection{"on a selection", names, 3, 8, {}, 1};
+    const Fixture selectionBack{"on a selection made backwards", names, 8, 3, {}, 1};
+    const Fixture wrapped{"in a wrapped line", latinNames, 80, 80, {}, 3};
+    const Fixture latinSelection{"on a selection", latinNames, 3, 8, {}, 1};
+    const Fixture pageFromTop{"from the top", tall, 3, 3, {}, 3};
+    const Fixture pageFromBottom{"from the bottom", tall, tall.size() - 3, tall.size() - 3, {}, 3};
+    const Actions pasteAtEnd = {standard(QKeySequence::MoveToEndOfDocument), standard(QKeySequence::Paste), Check{}};
+    const Actions typeAndUndo = {Typed{u"x"_s}, Check{}, standard(QKeySequence::Undo), Check{},
+                                 standard(QKeySequence::Undo)};
+    const Actions typing = {Typed{u"ab"_s}, Key{Qt::Key_Return}, Typed{u"cd"_s}};
+    using S = QKeySequence;
+    const std::map<S::StandardKey, QList<Fixture>> fixtures = {
+        {S::SelectAll, {{"in the names", names, 4, 4, {}, 1, {Typed{u"x"_s}}}}},
+        {S::Copy, {{"over a line break", lines, 3, 8, {}, 1, pasteAtEnd}}},
+        {S::Cut, {{"over a line break", lines, 3, 8, {}, 1, pasteAtEnd}}},
+        {S::Paste, {{"over a selection", names, 3, 5,
+                     {Clipboard{u"雨木"_s}, Clipboard{u"星云"_s, QClipboard::Selection}}}}},
+        {S::Undo, {{"after typing", names, 3, 3, typing, 3}}},
+        {S::Redo, {{"after undoing", names, 3, 3, typing + Actions{ctrl(Qt::Key_Z), ctrl(Qt::Key_Z)}, 3}}},
+        {S::Delete, {inNames, {"at a line end", lines, 5, 5}, onSelection}},
+        {S::Backspace, {inNames, {"at a line start", lines, 6, 6}, onSelection}},
+        {S::DeleteStartOfWord, {inNames, onSelection}},
+        {S::DeleteEndOfWord, {inNames, onSelection}},
+        {S::DeleteEndOfLine, {inLines, {"before a line's last character", lines, 4, 4}, wrapped, onSelection,
+                              {"on a selection over a line break", lines, 8, 3, {}, 1},
+                              {"before a right-to-left line's last character", u"שלום עולם\nטוב"_s, 8, 8}}},
+        {S::DeleteCompleteLine, {inLines, wrapped}},
+        {S::InsertParagraphSeparator, {{"in the names", names, 3, 3, {}, 2, typeAndUndo}, onSelection}},
+        {S::InsertLineSeparator, {{"in the names", names, 3, 3, {}, 2, typeAndUndo}, onSelection}},
+        {S::MoveToNextChar, {inNames, onSelection, selectionBack}},
+        {S::MoveToPreviousChar, {inNames, onSelection, selectionBack}},
+        {S::SelectNextChar, {inNames, onSelection}},
+        {S::SelectPreviousChar, {inNames, onSelection}},
+        {S::MoveToNextWord, {inNames, inLines, onSelection}},
+        {S::MoveToPreviousWord, {inNames, inLines, onSelection}},
+        {S::SelectNextWord, {inNames, inLines}},
+        {S::SelectPreviousWord, {inNames, inLines}},
+        {S::MoveToNextLine, {inLatinNames, inLines, latinSelection}},
+        {S::MoveToPreviousLine, {wrapped, {"in lines", lines, 12, 12, {}, 3}, latinSelection}},
+        {S::SelectNextLine, {inLatinNames, inLines}},
+        {S::SelectPreviousLine, {wrapped, {"in lines", lines, 12, 12, {}, 3}}},
+        // Not Page Down in one paragraph whose end is near: Qt's widget then
+        // scrolls by less than a page, parts of lines included, and keeps
+        // the caret where it was in the view; the memo shows whole lines
+        // and takes the caret a page on.
+        {S::MoveToNextPage, {pageFromTop, {"on a selection on the last line", tall, tall.size() - 8, tall.size() - 3}}},
+        {S::MoveToPreviousPage, {pageFromBottom, wrapped, {"on a selection on the first line", tall, 8, 3}}},
+        {S::SelectNextPage, {pageFromTop}},
+        {S::SelectPreviousPage, {pageFromBottom}},
+        {S::MoveToStartOfLine, {wrapped, inLines, latinSelection}},
+        {S::MoveToEndOfLine, {wrapped, inLines, latinSelection}},
+        {S::SelectStartOfLine, {wrapped, inLines}},
+        {S::SelectEndOfLine, {wrapped, inLines}},
+        {S::MoveToStartOfBlock, {wrapped, inLines}},
+        {S::MoveToEndOfBlock, {wrapped, inLines}},
+        {S::SelectStartOfBlock, {wrapped, inLines}},
+        {S::SelectEndOfBlock, {wrapped, inLines}},
+        {S::MoveToStartOfDocument, {wrapped, onSelection}},
+        {S::MoveToEndOfDocument, {wrapped, onSelection}},
+        {S::SelectStartOfDocument, {wrapped}},
+        {S::SelectEndOfDocument, {wrapped}},
+        {S::Deselect, {onSelection}},
+    };
+    const Fixture leftAlone{"on a selection", names, 3, 5, {}, 1, {Typed{u"x"_s}}};
+    const QMetaEnum standardKeys = QMetaEnum::fromType<S::StandardKey>();
+    for (int i = 0; i < standardKeys.keyCount(); ++i) {
+        const auto key = S::StandardKey(standardKeys.value(i));
+        const auto found = fixtures.find(key);
+        for (const QKeySequence &binding : QKeySequence::keyBindings(key)) {
+            const QKeyCombination combination = binding[0];
+            for (const Fixture &fixture : found != fixtures.end() ? found->second : QList<Fixture>{leftAlone}) {
+                const Actions actions = fixture.before
+                    + repeated(Key{combination.key(), combination.keyboardModifiers()}, fixture.presses)
+                    + fixture.after;
+                QTest::addRow("%s (%s) %s", standardKeys.key(i), qPrintable(binding.toString()), fixture.where)
+                    << fixture.text << fixture.anchor << fixture.caret << actions;
+            }
+        }
+    }
+
     // The word keys over every mark, those that Qt's word rule sets apart
     // as words of their own and those it does not. (A no-break space is
     // left out: Qt's plain text gives it back as a space.)
@@ -612,7 +719,6 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     // What Qt's text widget does not type: a character with Ctrl or
     // Ctrl+Shift, control characters. With Alt, Meta or AltGr (Ctrl+Alt) it
     // types the character.
-    const QMetaEnum standardKeys = QMetaEnum::fromType<QKeySequence::StandardKey>();
     const auto isStandard = [&standardKeys](QKeyCombination combination) {
         for (int i = 0; i < standardKeys.keyCount(); ++i) {
             const auto key = QKeySequence::StandardKey(standardKeys.value(i));
@@ -653,6 +759,50 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("keys without a character", names, 3, 3,
         {Key{Qt::Key_F2}, Key{Qt::Key_Escape}, Key{Qt::Key_Menu}, Key{Qt::Key_Pause}, Key{Qt::Key_Control},
          Key{Qt::Key_Shift}, Key{Qt::Key_CapsLock}});
+
+    // Every word and line key in right-to-left text, and in text whose
+    // directions are mixed.
+    const auto times = [](const QString &words, int n) {
+        QStringList copies;
+        for (int i = 0; i < n; ++i)
+            copies << words;
+        return copies.join(u' ');
+    };
+    const QList<S::StandardKey> alongLines = {
+        S::MoveToNextChar, S::MoveToPreviousChar, S::SelectNextChar, S::SelectPreviousChar, S::MoveToNextWord,
+        S::MoveToPreviousWord, S::SelectNextWord, S::SelectPreviousWord, S::DeleteEndOfWord, S::DeleteStartOfWord,
+        S::MoveToStartOfLine, S::MoveToEndOfLine, S::SelectStartOfLine, S::SelectEndOfLine, S::MoveToStartOfBlock,
+        S::MoveToEndOfBlock, S::SelectStartOfBlock, S::SelectEndOfBlock, S::DeleteEndOfLine};
+    const QList<S::StandardKey> acrossLines = {S::MoveToNextLine, S::MoveToPreviousLine, S::SelectNextLine,
+                                               S::SelectPreviousLine, S::MoveToNextPage, S::MoveToPreviousPage};
+    // Qt places the caret on a right-to-left line past the spaces that
+    // hang at its end, but finds the position under a point without them
+    // (QTextLine's cursorToX and xToCursor differ by their width), so its Up
+    // and Down land a character off on such a line: the texts crossed by
+    // line keys break only at line breaks there.
+    const QList<std::tuple<const char *, QString, QList<S::StandardKey>>> bidiTexts = {
+        {"a Hebrew paragraph", times(u"שלום עולם טוב מאוד בוקר ערב"_s, 5) + u"\nלילה ספר בית"_s, alongLines},
+        {"an Arabic paragraph", times(u"مرحبا بالعالم كيف حالك صباح الخير"_s, 4) + u"\nمساء النور"_s, alongLines},
+        {"Hebrew with Latin inside", times(u"שלום Lin Sen עולם טוב"_s, 6) + u"\nבית Yu"_s, alongLines},
+        {"Latin with Hebrew inside", times(u"Lin Sen שלום עולם Qing Zai"_s, 6) + u"\nYu Mu"_s,
+         alongLines + acrossLines},
+        {"names with Hebrew ones", times(u"林森 שלום 请在 עולם 雨木"_s, 6), alongLines},
+        {"Hebrew lines", u"שלום עולם טוב\nמאוד בוקר\nערב לילה ספר בית\nטוב מאוד\nשלום"_s, acrossLines},
+        {"Arabic lines", u"مرحبا بالعالم كيف\nحالك صباح\nالخير مساء النور\nكيف حالك\nصباح"_s, acrossLines},
+        {"Hebrew lines with Latin inside", u"שלום Lin Sen עולם\nטוב Yu Mu\nבית Qing Zai שלום\nטוב Yu\nבית"_s,
+         acrossLines},
+    };
+    for (const auto &[where, text, keys] : bidiTexts) {
+        for (const S::StandardKey key : keys) {
+            const Key pressed = standard(key);
+            if (pressed.key == Qt::Key_unknown)
+                continue;
+            const bool upwards = key == S::MoveToPreviousLine || key == S::SelectPreviousLine
+                || key == S::MoveToPreviousPage;
+            const qsizetype at = upwards ? text.size() - 3 : 7;
+            QTest::addRow("%s in %s", standardKeys.valueToKey(key), where) << text << at << at << repeated(pressed, 4);
+        }
+    }
 }
 
 void TestMemoReference::sameAsQtsTextWidget()
