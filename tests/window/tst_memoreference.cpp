@@ -30,6 +30,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The memo's margin around its text.
+constexpr int memoTextMargin = 4;
+
 // Where the mouse goes: over the character at a position, in the left or
 // the right half of its box, or past the end of the line that holds it.
 enum class Side { Left, Right, PastLineEnd };
@@ -86,7 +89,12 @@ struct Clipboard
 struct Check
 {
 };
-using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag, Clipboard, Check>;
+// Compares what the two show here: where the first line in view starts,
+// and how far from the text's left edge the caret stands.
+struct CheckView
+{
+};
+using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag, Clipboard, Check, CheckView>;
 using Actions = QList<Action>;
 
 Key ctrl(Qt::Key k)
@@ -140,6 +148,18 @@ char *toString(const State &state)
                                   .arg(state.keysPassedOn)));
 }
 
+struct View
+{
+    qsizetype firstVisible = 0;
+    int caretX = 0;
+    bool operator==(const View &) const = default;
+};
+
+char *toString(const View &view)
+{
+    return qstrdup(qPrintable(u"first line in view at %1, caret at x %2"_s.arg(view.firstVisible).arg(view.caretX)));
+}
+
 // The two editors behind one set of questions.
 class Editor
 {
@@ -150,6 +170,7 @@ public:
     virtual QWidget *mouseTarget() { return widget(); }
     virtual void setUp(const QString &text, qsizetype anchor, qsizetype caret) = 0;
     virtual State state() = 0;
+    virtual View view() = 0;
     // The box of the character at position, in mouseTarget()'s coordinates.
     virtual QRect characterBox(qsizetype position) = 0;
 
@@ -157,6 +178,7 @@ public:
     // states at each Check.
     int keysPassedOn = 0;
     QList<State> checked;
+    QList<View> viewed;
 
     QPoint pointAt(qsizetype position, Side side)
     {
@@ -186,16 +208,28 @@ public:
         const qsizetype anchor = caret == m_memo->selectionStart() ? m_memo->selectionEnd() : m_memo->selectionStart();
         return {m_memo->toPlainText(), anchor, caret, keysPassedOn};
     }
+    View view() override
+    {
+        return {m_memo->firstVisiblePosition(), m_memo->cursorRect().x() - m_memo->contentsRect().left() - memoTextMargin};
+    }
     QRect characterBox(qsizetype position) override { return m_memo->characterRect(position); }
 
 private:
     TMemo *m_memo;
 };
 
+// Qt's plain text widget, telling which paragraph is at the top of its view.
+class PlainTextEdit : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::firstVisibleBlock;
+    using QPlainTextEdit::QPlainTextEdit;
+};
+
 class ReferenceEditor : public Editor
 {
 public:
-    explicit ReferenceEditor(QPlainTextEdit *edit)
+    explicit ReferenceEditor(PlainTextEdit *edit)
         : m_edit(edit)
     {
     }
@@ -214,6 +248,17 @@ public:
         const QTextCursor cursor = m_edit->textCursor();
         return {m_edit->toPlainText(), cursor.anchor(), cursor.position(), keysPassedOn};
     }
+    View view() override
+    {
+        const QTextBlock block = m_edit->firstVisibleBlock();
+        const QTextLayout *layout = block.layout();
+        const int line = m_edit->verticalScrollBar()->value() - block.firstLineNumber();
+        int start = layout->lineAt(line).textStart();
+        // Positions in a line after the preedit count its text too.
+        if (!layout->preeditAreaText().isEmpty() && start > layout->preeditAreaPosition())
+            start = std::max(layout->preeditAreaPosition(), start - int(layout->preeditAreaText().size()));
+        return {block.position() + start, m_edit->cursorRect().x()};
+    }
     QRect characterBox(qsizetype position) override
     {
         QTextCursor cursor(m_edit->document());
@@ -227,7 +272,7 @@ public:
     }
 
 private:
-    QPlainTextEdit *m_edit;
+    PlainTextEdit *m_edit;
 };
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons,
@@ -360,6 +405,10 @@ void play(Editor &editor, const Actions &actions)
             }
         } else if (std::holds_alternative<Check>(action)) {
             editor.checked.append(editor.state());
+        } else if (std::holds_alternative<CheckView>(action)) {
+            // Qt's widget follows its caret once its layout has caught up.
+            QCoreApplication::processEvents();
+            editor.viewed.append(editor.view());
         } else if (const Mouse *mouse = std::get_if<Mouse>(&action)) {
             play(editor, *mouse);
         } else if (const Drop *drop = std::get_if<Drop>(&action)) {
@@ -375,9 +424,6 @@ void play(Editor &editor, const Actions &actions)
         }
     }
 }
-
-// The memo's margin around its text.
-constexpr int memoTextMargin = 4;
 
 const QString startupNames = CombineNames({u"请"_s, u"在"_s, u"这"_s, u"九"_s, u"个"_s, u"框"_s, u"输"_s,
                                            u"入"_s, u"字"_s});
@@ -401,7 +447,7 @@ private slots:
 private:
     std::unique_ptr<TForm1> form;
     TMemo *memo = nullptr;
-    QPlainTextEdit *reference = nullptr;
+    PlainTextEdit *reference = nullptr;
 };
 
 void TestMemoReference::initTestCase()
@@ -417,7 +463,7 @@ void TestMemoReference::init()
     QVERIFY(memo);
     // The memo's settings: its font, its place and size, lines wrapped at
     // its width, no scroll bars.
-    reference = new QPlainTextEdit(form.get());
+    reference = new PlainTextEdit(form.get());
     reference->setFont(memo->font());
     reference->setFrameStyle(memo->frameStyle());
     // The memo keeps its margin around the text in view, where Qt's text
@@ -550,6 +596,19 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("an input method's commits", names, 3, 3,
         {InputMethod{u"lin"_s, QString()}, InputMethod{QString(), u"林"_s}, InputMethod{QString(), u"森"_s},
          ctrl(Qt::Key_Z)});
+
+    // An input method's preedit: one that does not fit goes on over the
+    // next lines, broken as Qt breaks it. (Qt's widget keeps in view only
+    // the line where the preedit starts; the memo keeps its caret in view.)
+    const QString longPreedit = u"ni hao shi jie wo men yi qi qu kan kan zhe ge shi jie ba wo men yi qi zou"_s;
+    const QString latin = u"Lin Sen Qing Zai Yu Mu Shan Shui Xing Yun Lin Sen Qing Zai Yu Mu Shan Shui Xing Yun "_s;
+    const QString latinLines = (latin + u"\n"_s).repeated(6) + latin;
+    row("a preedit that does not fit goes on over the next line", latinLines, 0, 0,
+        {InputMethod{longPreedit, QString()}, CheckView{}, InputMethod{longPreedit + u" ba"_s, QString()}, CheckView{},
+         InputMethod{QString(), u"你好"_s}, CheckView{}});
+    row("a preedit longer than two lines", latinLines, 5, 5,
+        {InputMethod{longPreedit + u" "_s + longPreedit, QString()}, CheckView{}, InputMethod{QString(), u"你好"_s},
+         Check{}, CheckView{}});
 
     // The mouse
     row("a click places the caret", names, 0, 0, {Mouse{Mouse::Click, 7, Side::Right}});
@@ -839,6 +898,11 @@ void TestMemoReference::sameAsQtsTextWidget()
         if (ours.checked.at(i) != qts.checked.at(i))
             qWarning("at check %lld of %lld:", qlonglong(i + 1), qlonglong(ours.checked.size()));
         QCOMPARE(ours.checked.at(i), qts.checked.at(i));
+    }
+    for (qsizetype i = 0; i < ours.viewed.size(); ++i) {
+        if (ours.viewed.at(i) != qts.viewed.at(i))
+            qWarning("at view check %lld of %lld:", qlonglong(i + 1), qlonglong(ours.viewed.size()));
+        QCOMPARE(ours.viewed.at(i), qts.viewed.at(i));
     }
     QCOMPARE(ours.state(), qts.state());
 }

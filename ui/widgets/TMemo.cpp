@@ -287,12 +287,16 @@ int TMemo::visibleLineCount() const
 
 void TMemo::ensureCursorVisible()
 {
-    scrollToPosition(m_caret);
+    scrollToLine(caretLine());
 }
 
 void TMemo::scrollToPosition(qsizetype position)
 {
-    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
+    scrollToLine(wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size())));
+}
+
+void TMemo::scrollToLine(qsizetype index)
+{
     const qsizetype top = topLine();
     const int visible = visibleLineCount();
     if (index < top)
@@ -311,7 +315,7 @@ void TMemo::setFirstVisiblePosition(qsizetype position)
 // edge, as in Qt's text widgets.
 QRect TMemo::cursorRect() const
 {
-    const qsizetype index = wrapped().lineAt(m_caret);
+    const qsizetype index = caretLine();
     const int width = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     const QRectF area = textArea();
     const qreal x = std::clamp(xOf(m_caret), area.left(), std::max(area.left(), area.right() - width));
@@ -479,8 +483,9 @@ void TMemo::drawLine(QPainter &painter, qsizetype index, const QRect &dirty) con
 
 void TMemo::drawCaret(QPainter &painter) const
 {
-    if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible)
-        || !isPositionVisible(m_caret))
+    const qsizetype line = caretLine();
+    if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible) || line < topLine()
+        || line >= topLine() + visibleLineCount())
         return;
     painter.fillRect(cursorRect(), painter.pen().brush());
 }
@@ -563,7 +568,16 @@ qreal TMemo::lineTop(qsizetype index) const
 
 bool TMemo::preeditOn(qsizetype index) const
 {
-    return !m_preedit.isEmpty() && wrapped().lineAt(m_caret) == index;
+    if (m_preedit.isEmpty())
+        return false;
+    const auto [from, to] = wrapped().preeditPiece(index);
+    return to > from;
+}
+
+// The line the caret is drawn on: in the preedit, where its own cursor is.
+qsizetype TMemo::caretLine() const
+{
+    return m_preedit.isEmpty() ? wrapped().lineAt(m_caret) : wrapped().preeditLineAt(m_preeditCursor);
 }
 
 const QTextLayout &TMemo::shaped(qsizetype index) const
@@ -584,17 +598,24 @@ const QTextLayout &TMemo::shaped(qsizetype index) const
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (preeditOn(index)) {
+        // This line's piece of the preedit, with its part of the formats.
         const int at = int(m_caret - line.start);
-        layout->setPreeditArea(at, m_preedit);
+        const auto [from, to] = wrapped().preeditPiece(index);
+        layout->setPreeditArea(at, m_preedit.sliced(from, to - from));
         QList<QTextLayout::FormatRange> formats = m_preeditFormats;
         if (formats.isEmpty()) {
             QTextLayout::FormatRange underline{0, int(m_preedit.size()), {}};
             underline.format.setFontUnderline(true);
             formats.append(underline);
         }
-        for (QTextLayout::FormatRange &format : formats)
-            format.start += at;
-        layout->setFormats(formats);
+        QList<QTextLayout::FormatRange> shown;
+        for (QTextLayout::FormatRange format : formats) {
+            const int start = std::max(format.start, int(from));
+            const int end = std::min(format.start + format.length, int(to));
+            if (start < end)
+                shown.append({at + start - int(from), end - start, format.format});
+        }
+        layout->setFormats(shown);
     }
     layout->beginLayout();
     QTextLine shapedLine = layout->createLine();
@@ -611,10 +632,12 @@ const QTextLayout &TMemo::shaped(qsizetype index) const
 
 qreal TMemo::xOf(qsizetype position) const
 {
-    const qsizetype index = wrapped().lineAt(position);
+    const qsizetype index = position == m_caret ? caretLine() : wrapped().lineAt(position);
     int cursor = int(position - wrapped().line(index).start);
-    if (preeditOn(index) && position >= m_caret)
-        cursor += position == m_caret ? m_preeditCursor : int(m_preedit.size());
+    if (preeditOn(index) && position >= m_caret) {
+        const auto [from, to] = wrapped().preeditPiece(index);
+        cursor += position == m_caret ? std::clamp(m_preeditCursor - int(from), 0, int(to - from)) : int(to - from);
+    }
     return textArea().left() + shaped(index).lineAt(0).cursorToX(cursor);
 }
 
@@ -624,8 +647,9 @@ qsizetype TMemo::positionInLine(qsizetype index, qreal x) const
     qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left());
     if (preeditOn(index)) {
         const qsizetype at = m_caret - line.start;
+        const auto [from, to] = wrapped().preeditPiece(index);
         if (offset > at)
-            offset = std::max(at, offset - m_preedit.size());
+            offset = std::max(at, offset - (to - from));
     }
     const qsizetype position = std::clamp(line.start + offset, line.start, line.end);
     // Past the end of a line that wraps, the caret stays on the line, before
