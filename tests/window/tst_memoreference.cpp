@@ -609,6 +609,12 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("a preedit longer than two lines", latinLines, 5, 5,
         {InputMethod{longPreedit + u" "_s + longPreedit, QString()}, CheckView{}, InputMethod{QString(), u"你好"_s},
          Check{}, CheckView{}});
+    row("a preedit after the text's end", latinLines, 0, 0,
+        {ctrl(Qt::Key_End), InputMethod{longPreedit, QString()}, Check{}, InputMethod{QString(), u"你好"_s},
+         CheckView{}});
+    // Esc: the input method takes its preedit back.
+    row("Esc on a preedit that made the view scroll", latinLines, 0, 0,
+        {ctrl(Qt::Key_End), CheckView{}, InputMethod{longPreedit, QString()}, InputMethod{}, CheckView{}});
 
     // The mouse
     row("a click places the caret", names, 0, 0, {Mouse{Mouse::Click, 7, Side::Right}});

@@ -973,6 +973,9 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
         }
     }
     m_shaped.clear();
+    // A preedit that took lines at the end gives them back: the view keeps
+    // the last line at the bottom, not below an empty row.
+    setTopLine(topLine());
     ensureCursorVisible();
     update();
     updateMicroFocus();
