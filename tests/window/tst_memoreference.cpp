@@ -85,6 +85,10 @@ struct Clipboard
     QString text;
     QClipboard::Mode mode = QClipboard::Clipboard;
 };
+// A click on the middle of the preedit, which stands before the caret.
+struct PreeditClick
+{
+};
 // Compares the two editors at this point too, not only at the end.
 struct Check
 {
@@ -94,7 +98,7 @@ struct Check
 struct CheckView
 {
 };
-using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag, Clipboard, Check, CheckView>;
+using Action = std::variant<Key, Typed, Mouse, Drop, InputMethod, Drag, Clipboard, PreeditClick, Check, CheckView>;
 using Actions = QList<Action>;
 
 Key ctrl(Qt::Key k)
@@ -126,14 +130,15 @@ Actions repeated(const Action &action, int n)
     return actions;
 }
 
-// What the user sees of an editor: its text, the selection and the caret;
-// and how many keys it left to the window.
+// What the user sees of an editor: its text, the selection and the caret,
+// the preedit; and how many keys it left to the window.
 struct State
 {
     QString text;
     qsizetype anchor = 0;
     qsizetype caret = 0;
     int keysPassedOn = 0;
+    QString preedit = {};
     bool operator==(const State &) const = default;
 };
 
@@ -141,11 +146,12 @@ char *toString(const State &state)
 {
     QString text = state.text.size() > 60 ? state.text.left(30) + u"…"_s + state.text.right(30) : state.text;
     text.replace(u'\n', u"\\n"_s);
-    return qstrdup(qPrintable(u"\"%1\" (%2 units), anchor %3, caret %4, %5 keys passed on"_s.arg(text)
+    return qstrdup(qPrintable(u"\"%1\" (%2 units), anchor %3, caret %4, %5 keys passed on, preedit \"%6\""_s.arg(text)
                                   .arg(state.text.size())
                                   .arg(state.anchor)
                                   .arg(state.caret)
-                                  .arg(state.keysPassedOn)));
+                                  .arg(state.keysPassedOn)
+                                  .arg(state.preedit)));
 }
 
 struct View
@@ -171,6 +177,8 @@ public:
     virtual void setUp(const QString &text, qsizetype anchor, qsizetype caret) = 0;
     virtual State state() = 0;
     virtual View view() = 0;
+    // The caret as drawn, in mouseTarget()'s coordinates.
+    virtual QRect caretBox() = 0;
     // The box of the character at position, in mouseTarget()'s coordinates.
     virtual QRect characterBox(qsizetype position) = 0;
 
@@ -206,8 +214,9 @@ public:
     {
         const qsizetype caret = m_memo->cursorPosition();
         const qsizetype anchor = caret == m_memo->selectionStart() ? m_memo->selectionEnd() : m_memo->selectionStart();
-        return {m_memo->toPlainText(), anchor, caret, keysPassedOn};
+        return {m_memo->toPlainText(), anchor, caret, keysPassedOn, m_memo->preeditText()};
     }
+    QRect caretBox() override { return m_memo->cursorRect(); }
     View view() override
     {
         return {m_memo->firstVisiblePosition(), m_memo->cursorRect().x() - m_memo->contentsRect().left() - memoTextMargin};
@@ -246,8 +255,10 @@ public:
     State state() override
     {
         const QTextCursor cursor = m_edit->textCursor();
-        return {m_edit->toPlainText(), cursor.anchor(), cursor.position(), keysPassedOn};
+        return {m_edit->toPlainText(), cursor.anchor(), cursor.position(), keysPassedOn,
+                cursor.block().layout()->preeditAreaText()};
     }
+    QRect caretBox() override { return m_edit->cursorRect(); }
     View view() override
     {
         const QTextBlock block = m_edit->firstVisibleBlock();
@@ -403,6 +414,12 @@ void play(Editor &editor, const Actions &actions)
                 QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, typed->text.mid(i, length), Qt::NoModifier);
                 i += length;
             }
+        } else if (std::holds_alternative<PreeditClick>(action)) {
+            const QString preedit = editor.state().preedit;
+            const QRect caret = editor.caretBox();
+            const QPoint at(caret.x() - editor.widget()->fontMetrics().horizontalAdvance(preedit) / 2, caret.center().y());
+            sendMouse(editor.mouseTarget(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+            sendMouse(editor.mouseTarget(), QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::NoModifier);
         } else if (std::holds_alternative<Check>(action)) {
             editor.checked.append(editor.state());
         } else if (std::holds_alternative<CheckView>(action)) {
@@ -612,6 +629,10 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("a preedit after the text's end", latinLines, 0, 0,
         {ctrl(Qt::Key_End), InputMethod{longPreedit, QString()}, Check{}, InputMethod{QString(), u"你好"_s},
          CheckView{}});
+    row("a click on the preedit is the input method's", names, 3, 3,
+        {InputMethod{u"lin sen"_s, QString()}, PreeditClick{}, Check{}, InputMethod{QString(), u"林森"_s}});
+    row("a click beside the preedit drops it", names, 3, 3,
+        {InputMethod{u"lin sen"_s, QString()}, Mouse{Mouse::Click, 10, Side::Right}});
     // Esc: the input method takes its preedit back.
     row("Esc on a preedit that made the view scroll", latinLines, 0, 0,
         {ctrl(Qt::Key_End), CheckView{}, InputMethod{longPreedit, QString()}, InputMethod{}, CheckView{}});

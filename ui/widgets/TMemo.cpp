@@ -994,11 +994,36 @@ void TMemo::commitPreedit()
     update();
 }
 
+// A click on the preedit belongs to the input method, which moves its own
+// cursor there (or commits), as Qt's text widgets hand it over: the caret
+// stays and nothing is committed here.
+bool TMemo::handOverToInputMethod(QMouseEvent *event)
+{
+    if (m_preedit.isEmpty())
+        return false;
+    const QPoint point = event->position().toPoint();
+    const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
+    const qsizetype index = topLine() + row;
+    if (row < 0 || !wrapped().hasLine(index) || !preeditOn(index))
+        return false;
+    const auto [from, to] = wrapped().preeditPiece(index);
+    const qsizetype at = m_caret - wrapped().line(index).start;
+    const qsizetype offset = shaped(index).lineAt(0).xToCursor(point.x() - textArea().left()) - at;
+    if (offset < 0 || offset > to - from)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, int(from + offset));
+    event->accept();
+    return true;
+}
+
 // The mouse as in Qt's text widgets: a press places the caret, a press on
 // the selection may start a drag, a double click selects a word and a
 // drag after it extends by words, a third click selects the paragraph.
 void TMemo::mousePressEvent(QMouseEvent *event)
 {
+    if (handOverToInputMethod(event))
+        return;
     if (event->button() == Qt::LeftButton) {
         commitPreedit();
         m_lastMousePos = m_pressPos = event->position().toPoint();
@@ -1062,6 +1087,8 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
 
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (handOverToInputMethod(event))
+        return;
     if (event->button() == Qt::LeftButton) {
         m_autoScrollTimer.stop();
         if (m_mightStartDrag) {

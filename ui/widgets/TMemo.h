@@ -193,6 +193,7 @@ private:
     void setPrimarySelection() const;
     void pasteFrom(int mode);
     void commitPreedit();
+    bool handOverToInputMethod(QMouseEvent *event);
     void restartCaretBlink();
     void autoScroll();
     void scrollWhileDragging();
