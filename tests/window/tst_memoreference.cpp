@@ -219,7 +219,8 @@ public:
     QRect caretBox() override { return m_memo->cursorRect(); }
     View view() override
     {
-        return {m_memo->firstVisiblePosition(), m_memo->cursorRect().x() - m_memo->contentsRect().left() - memoTextMargin};
+        const int textLeft = m_memo->contentsRect().left() + memoTextMargin;
+        return {m_memo->firstVisiblePosition(), m_memo->cursorRect().x() - textLeft};
     }
     QRect characterBox(qsizetype position) override { return m_memo->characterRect(position); }
 
@@ -417,7 +418,8 @@ void play(Editor &editor, const Actions &actions)
         } else if (std::holds_alternative<PreeditClick>(action)) {
             const QString preedit = editor.state().preedit;
             const QRect caret = editor.caretBox();
-            const QPoint at(caret.x() - editor.widget()->fontMetrics().horizontalAdvance(preedit) / 2, caret.center().y());
+            const int width = editor.widget()->fontMetrics().horizontalAdvance(preedit);
+            const QPoint at(caret.x() - width / 2, caret.center().y());
             sendMouse(editor.mouseTarget(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
             sendMouse(editor.mouseTarget(), QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::NoModifier);
         } else if (std::holds_alternative<Check>(action)) {
@@ -841,7 +843,8 @@ void TestMemoReference::sameAsQtsTextWidget_data()
     row("a character outside the BMP", names, 3, 3, {Typed{u"𠀀😀"_s}});
     row("Insert does not switch to overwriting", names, 3, 3, {Key{Qt::Key_Insert}, Check{}, Typed{u"x"_s}});
     row("Tab with Ctrl", names, 3, 3,
-        {Key{Qt::Key_Tab, Qt::ControlModifier}, Check{}, Key{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}});
+        {Key{Qt::Key_Tab, Qt::ControlModifier}, Check{},
+         Key{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}});
     row("keys without a character", names, 3, 3,
         {Key{Qt::Key_F2}, Key{Qt::Key_Escape}, Key{Qt::Key_Menu}, Key{Qt::Key_Pause}, Key{Qt::Key_Control},
          Key{Qt::Key_Shift}, Key{Qt::Key_CapsLock}});
