@@ -247,7 +247,7 @@ void MemoDocument::record(Edit edit, Record record)
         }
     }
     // A step that ends with inserted text takes the typing that follows;
-    // a line break does not.
+    // a line break does not, unless it was typed as a character (Shift+Enter).
     if (record != Record::Removing && !edit.inserted.isEmpty()
         && (record == Record::Typing || !edit.inserted.endsWith(u'\n')))
         edit.typingEnd = edit.position + edit.inserted.size();
