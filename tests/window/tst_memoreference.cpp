@@ -635,6 +635,9 @@ void TestMemoReference::sameAsQtsTextWidget_data()
         {InputMethod{u"lin sen"_s, QString()}, PreeditClick{}, Check{}, InputMethod{QString(), u"林森"_s}});
     row("a click beside the preedit drops it", names, 3, 3,
         {InputMethod{u"lin sen"_s, QString()}, Mouse{Mouse::Click, 10, Side::Right}});
+    row("deleting the last lines in view", latinLines, 0, 0,
+        {ctrl(Qt::Key_End), shift(Qt::Key_Up), shift(Qt::Key_Up), shift(Qt::Key_Up), CheckView{}, Key{Qt::Key_Delete},
+         CheckView{}});
     // Esc: the input method takes its preedit back.
     row("Esc on a preedit that made the view scroll", latinLines, 0, 0,
         {ctrl(Qt::Key_End), CheckView{}, InputMethod{longPreedit, QString()}, InputMethod{}, CheckView{}});

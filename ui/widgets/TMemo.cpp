@@ -639,6 +639,9 @@ void TMemo::apply(const MemoDocument::Change &change, View view)
                 m_top = m_top >= position + removed ? m_top - removed + inserted : position;
         }
         m_shaped.clear();
+        // Text taken from the end gives its lines back: the view keeps the
+        // last line at the bottom, not below empty rows.
+        setTopLine(topLine());
         notifyMemoTextChanged(this, position, change.removed, change.inserted);
     }
     m_goalX = -1;
