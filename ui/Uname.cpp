@@ -66,7 +66,10 @@ TForm1::TForm1(QWidget *parent)
 
     // The memo lists its own actions after Qt's entries in its context menu.
     m_detailsAction = new QAction(u"名称详情"_s, ui->na);
-    m_detailsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    // Alt+Enter opens an item's properties on Windows and on KDE, and takes
+    // nothing from the memo: every Ctrl+letter is a text key somewhere (on
+    // X11 Ctrl+D deletes forwards).
+    m_detailsAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
     m_detailsAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_detailsAction, &QAction::triggered, this, &TForm1::showNameDetails);
     ui->na->addAction(m_detailsAction);

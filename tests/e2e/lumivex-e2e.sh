@@ -568,7 +568,7 @@ else
         "visible windows: $(visible_windows | tr '\n' ' ')" "memo: $(shown "$work/clipboard")"
 fi
 
-# 名称详情: Ctrl+D in the memo opens the table of the names, in a window of its
+# 名称详情: Alt+Enter in the memo opens the table of the names, in a window of its
 # own; Ctrl+C there copies every row, tab-separated under a header line; Esc
 # closes it.
 details=
@@ -577,13 +577,13 @@ details_shown() {
     [ -n "$details" ]
 }
 click "$main" "${memo_at[@]}"
-xdotool key ctrl+d
+xdotool key alt+Return
 if poll "$timeout" details_shown; then
     details_caption=$(prop "$details" _NET_WM_NAME)
     if [ "$details_caption" = "$application_title" ]; then
-        ok "Ctrl+D in the memo opens 名称详情, captioned with the application title"
+        ok "Alt+Enter in the memo opens 名称详情, captioned with the application title"
     else
-        not_ok "Ctrl+D in the memo opens 名称详情, captioned with the application title" \
+        not_ok "Alt+Enter in the memo opens 名称详情, captioned with the application title" \
             "expected: $application_title" "_NET_WM_NAME: $details_caption"
     fi
     if [ "$platform" = x11 ]; then
@@ -614,7 +614,7 @@ if poll "$timeout" details_shown; then
     fi
     timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1
 else
-    not_ok "Ctrl+D in the memo opens 名称详情, captioned with the application title" \
+    not_ok "Alt+Enter in the memo opens 名称详情, captioned with the application title" \
         "no second window within ${timeout} s" "$(log_tail run1)"
 fi
 

@@ -37,6 +37,9 @@ const Command backspace = [](MemoDocument &document) { return document.deletePre
 const Command del = [](MemoDocument &document) { return document.deleteNextCharacter(); };
 const Command ctrlBackspace = [](MemoDocument &document) { return document.deletePreviousWord(); };
 const Command ctrlDelete = [](MemoDocument &document) { return document.deleteNextWord(); };
+const Command lineSeparator = [](MemoDocument &document) { return document.typeLineSeparator(); };
+const Command toParagraphEnd = [](MemoDocument &document) { return document.deleteToParagraphEnd(false); };
+const Command toRightToLeftParagraphEnd = [](MemoDocument &document) { return document.deleteToParagraphEnd(true); };
 const Command undo = [](MemoDocument &document) { return document.undo(); };
 const Command redo = [](MemoDocument &document) { return document.redo(); };
 
@@ -116,6 +119,12 @@ void TestMemoDocument::undoSteps_data()
     QTest::newRow("each word delete is a step of its own")
         << u"请请 请在 "_s << qsizetype(6) << Script{ctrlBackspace, ctrlBackspace}
         << QStringList{u"请请 "_s, u"请请 请在 "_s} << Positions{3, 6};
+    QTest::newRow("Shift+Enter's line break joins the typing around it")
+        << QString() << qsizetype(0) << Script{typing(u"a"_s), lineSeparator, typing(u"b"_s)} << QStringList{QString()}
+        << Positions{0};
+    QTest::newRow("Shift+Enter over a selection, and the typing after it, are one step")
+        << u"请在这"_s << qsizetype(3) << Script{selecting(0, 2), lineSeparator, typing(u"b"_s)}
+        << QStringList{u"请在这"_s} << Positions{2};
     QTest::newRow("a paste over a selection is one step")
         << u"请在这"_s << qsizetype(1) << Script{selecting(1, 3), pasting(u"\r\n"_s)} << QStringList{u"请在这"_s}
         << Positions{3};
@@ -221,6 +230,16 @@ void TestMemoDocument::deletes_data()
         << u"ab\ncd"_s << qsizetype(2) << qsizetype(2) << ctrlDelete << u"abcd"_s << qsizetype(2);
     QTest::newRow("Ctrl+Backspace after spaces at a paragraph's end")
         << u"ab  \ncd"_s << qsizetype(4) << qsizetype(4) << ctrlBackspace << u"\ncd"_s << qsizetype(0);
+    QTest::newRow("Ctrl+K takes the rest of the paragraph")
+        << u"ab cd\nef"_s << qsizetype(1) << qsizetype(1) << toParagraphEnd << u"a\nef"_s << qsizetype(1);
+    QTest::newRow("Ctrl+K at a paragraph's end takes nothing")
+        << u"ab\nef"_s << qsizetype(2) << qsizetype(2) << toParagraphEnd << u"ab\nef"_s << qsizetype(2);
+    QTest::newRow("Ctrl+K on a paragraph's last character takes it")
+        << u"abc\nef"_s << qsizetype(2) << qsizetype(2) << toParagraphEnd << u"ab\nef"_s << qsizetype(2);
+    QTest::newRow("Ctrl+K on a right-to-left paragraph's last character takes the one before")
+        << u"שלום\nab"_s << qsizetype(3) << qsizetype(3) << toRightToLeftParagraphEnd << u"שלם\nab"_s << qsizetype(2);
+    QTest::newRow("Ctrl+K with a selection takes from the anchor")
+        << u"ab cd\nef"_s << qsizetype(1) << qsizetype(3) << toParagraphEnd << u"a\nef"_s << qsizetype(1);
     QTest::newRow("Backspace with a selection takes the selection")
         << names << qsizetype(1) << qsizetype(5) << backspace << u"请 请这 "_s << qsizetype(1);
     QTest::newRow("Ctrl+Delete with a selection takes the selection only")

@@ -333,7 +333,10 @@ void TestMemoLayout::linesTileAnyText()
             const MemoLayout::Line line = layout.line(index);
             QCOMPARE(line.start, expectedStart);
             QVERIFY(line.end >= line.start && line.next >= line.end);
-            QVERIFY(line.next > line.start || line.next == text.size());
+            // Only a line that shows a piece of a preedit wider than the
+            // width may hold no text.
+            const auto [preeditFrom, preeditTo] = layout.preeditPiece(index);
+            QVERIFY(line.next > line.start || line.next == text.size() || preeditTo > preeditFrom);
             QVERIFY(line.end - line.start <= MemoLayout::maxLineLength);
             expectedStart = line.next;
         }

@@ -195,7 +195,7 @@ void TestNameDetails::contextMenuEndsWithTheTable()
     const QList<QAction *> actions = menu->actions();
     QCOMPARE(actions.last(), form->nameDetailsAction());
     QCOMPARE(actions.last()->text(), u"名称详情"_s);
-    QCOMPARE(actions.last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QCOMPARE(actions.last()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
     QVERIFY(actions.at(actions.size() - 2)->isSeparator());
     // Qt's own entries stand before it, Select All last among them.
     QCOMPARE(actions.at(actions.size() - 3)->text(), QCoreApplication::translate("QWidgetTextControl", "Select All")
@@ -206,7 +206,7 @@ void TestNameDetails::contextMenuEndsWithTheTable()
 void TestNameDetails::shortcutOpensAnOwnedWindow()
 {
     memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::AltModifier);
     NameDetailsWindow *details = form->nameDetails();
     QVERIFY(details);
     QTRY_VERIFY(details->isVisible());

@@ -2,6 +2,8 @@
 
 #include "TextUnits.h"
 
+using namespace Qt::StringLiterals;
+
 qsizetype MemoDocument::Change::mapped(qsizetype oldPosition) const
 {
     if (!textChanged || oldPosition < position)
@@ -61,6 +63,11 @@ MemoDocument::Change MemoDocument::type(const QString &text)
                             single ? Record::Typing : Record::Step);
 }
 
+MemoDocument::Change MemoDocument::typeLineSeparator()
+{
+    return editAndMoveCaret(selectionStart(), selectionEnd() - selectionStart(), u"\n"_s, Record::Typing);
+}
+
 MemoDocument::Change MemoDocument::insert(const QString &text)
 {
     return editAndMoveCaret(selectionStart(), selectionEnd() - selectionStart(), TextUnits::withLineBreaks(text),
@@ -95,6 +102,22 @@ MemoDocument::Change MemoDocument::deletePreviousWord()
 MemoDocument::Change MemoDocument::deleteNextWord()
 {
     return removeUpTo(TextUnits::nextWord(m_text, m_caret), Record::Step);
+}
+
+MemoDocument::Change MemoDocument::deleteToParagraphEnd(bool rightToLeft)
+{
+    const TextUnits::Span paragraph = TextUnits::paragraphAt(m_text, m_caret);
+    qsizetype end = paragraph.end;
+    if (m_caret + 1 == paragraph.end)
+        end = rightToLeft ? TextUnits::previousCursorPosition(m_text, m_caret)
+                          : TextUnits::nextCursorPosition(m_text, m_caret);
+    const qsizetype caret = m_caret;
+    const qsizetype anchor = m_anchor;
+    Change change = edit(std::min(m_anchor, end), std::abs(end - m_anchor), QString(), Record::Step);
+    if (!change.textChanged)
+        return select(m_anchor, end);
+    m_caret = m_anchor = change.position;
+    return finished(std::move(change), caret, anchor);
 }
 
 MemoDocument::Change MemoDocument::removeUpTo(qsizetype position, Record record)
@@ -206,7 +229,7 @@ void MemoDocument::record(Edit edit, Record record)
     const bool merging = m_redo.empty() && !m_undo.empty();
     m_redo.clear();
     Edit *last = merging ? &m_undo.back() : nullptr;
-    if (record == Record::Typing && last && last->typingEnd == edit.position) {
+    if (record == Record::Typing && last && last->typingEnd == edit.position && edit.removed.isEmpty()) {
         last->inserted.insert(last->typingEnd - last->position, edit.inserted);
         last->typingEnd += edit.inserted.size();
         return;
@@ -224,8 +247,9 @@ void MemoDocument::record(Edit edit, Record record)
         }
     }
     // A step that ends with inserted text takes the typing that follows;
-    // a line break does not.
-    if (record != Record::Removing && !edit.inserted.isEmpty() && !edit.inserted.endsWith(u'\n'))
+    // a line break does not, unless it was typed as a character (Shift+Enter).
+    if (record != Record::Removing && !edit.inserted.isEmpty()
+        && (record == Record::Typing || !edit.inserted.endsWith(u'\n')))
         edit.typingEnd = edit.position + edit.inserted.size();
     edit.singleRemoval = record == Record::Removing;
     m_undo.push_back(std::move(edit));

@@ -64,6 +64,9 @@ public:
     // What the user types, in place of the selection: runs of typing make one
     // undo step. Line breaks are kept as "\n" whatever form they come in.
     Change type(const QString &text);
+    // Shift+Enter's line break, in place of the selection: typed like a
+    // character, it joins the typing before and after it in one undo step.
+    Change typeLineSeparator();
     // A paste or a commit of an input method in place of the selection: a
     // step of its own, which typing right after it extends.
     Change insert(const QString &text);
@@ -79,6 +82,10 @@ public:
     Change deleteNextCharacter();
     Change deletePreviousWord();
     Change deleteNextWord();
+    // The text from the caret, or from the selection's anchor, to the end of
+    // the paragraph; on its last character that character alone, taken to
+    // the right of the caret (which is back in right-to-left text).
+    Change deleteToParagraphEnd(bool rightToLeft);
     // Replaces length units from position with text, as a program or a screen
     // reader does: the caret and the anchor keep their places in the text.
     Change replace(qsizetype position, qsizetype length, const QString &text);

@@ -75,12 +75,89 @@ bool MemoLayout::setPreedit(qsizetype position, const QString &text)
     m_preeditAt = position;
     m_preedit = text;
     m_preeditWidth = text.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text);
+    m_preeditLine = -1;
     textChanged(std::clamp<qsizetype>(changed, 0, m_text.size()));
     return true;
 }
 
+// Breaks the preedit as Qt breaks it, its first piece on what is left of a
+// line (firstWidth), the others on whole lines; whether it breaks and its
+// first piece fits there (it is kept where mustFit says so).
+bool MemoLayout::breakPreedit(qreal firstWidth, bool mustFit)
+{
+    QTextLayout layout(m_preedit, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(firstWidth);
+    if (line.textLength() == m_preedit.size()
+        || (!mustFit && (line.textLength() == 0 || line.naturalTextWidth() > firstWidth))) {
+        layout.endLayout();
+        return false;
+    }
+    m_preeditBreaks.clear();
+    for (line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(m_width);
+        m_preeditBreaks.push_back(line.textStart());
+        m_preeditTailWidth = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return true;
+}
+
+// Whether a line may end before the preedit where no space stands before it:
+// after punctuation, where Unicode's line breaking allows, never inside a
+// word.
+bool MemoLayout::mayBreakBeforePreedit() const
+{
+    if (m_preeditAt == 0 || m_text.at(m_preeditAt - 1).isLetterOrNumber())
+        return false;
+    const QString join = m_text.mid(m_preeditAt - 1, 1) + m_preedit.left(breakLookahead);
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, join);
+    lines.setPosition(1);
+    return lines.isAtBoundary();
+}
+
+// What line index shows of the preedit where it meets it: the last piece of
+// a preedit broken over lines, else the whole.
+QString MemoLayout::preeditOnLine(qsizetype index) const
+{
+    if (m_preeditLine < 0 || index <= m_preeditLine)
+        return m_preedit;
+    return m_preedit.sliced(m_preeditBreaks.back());
+}
+
+std::pair<qsizetype, qsizetype> MemoLayout::preeditPiece(qsizetype index)
+{
+    if (m_preeditAt < 0)
+        return {0, 0};
+    const qsizetype holding = lineAt(m_preeditAt);
+    if (m_preeditLine < 0) {
+        if (index == holding)
+            return {0, m_preedit.size()};
+        return {0, 0};
+    }
+    const qsizetype piece = index - m_preeditLine;
+    if (piece < 0 || piece > qsizetype(m_preeditBreaks.size()))
+        return {0, 0};
+    const qsizetype from = piece == 0 ? 0 : m_preeditBreaks[size_t(piece - 1)];
+    return {from, piece < qsizetype(m_preeditBreaks.size()) ? m_preeditBreaks[size_t(piece)] : m_preedit.size()};
+}
+
+qsizetype MemoLayout::preeditLineAt(qsizetype offset)
+{
+    const qsizetype holding = lineAt(m_preeditAt);
+    if (m_preeditLine < 0)
+        return holding;
+    const auto pieces = std::upper_bound(m_preeditBreaks.begin(), m_preeditBreaks.end(), offset);
+    return m_preeditLine + qsizetype(pieces - m_preeditBreaks.begin());
+}
+
 void MemoLayout::forgetLines()
 {
+    m_preeditLine = -1;
     m_starts.assign(1, 0);
     m_complete = false;
     m_directionLines = {-1, -1};
@@ -93,8 +170,14 @@ void MemoLayout::forgetLines()
 void MemoLayout::textChanged(qsizetype position)
 {
     const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    const qsizetype holding = qsizetype(after - m_starts.begin()) - 1;
+    qsizetype holding = qsizetype(after - m_starts.begin()) - 1;
+    // The pieces of a preedit that fill lines of their own count as one.
+    while (holding > 0 && m_starts[size_t(holding - 1)] == m_starts[size_t(holding)])
+        --holding;
     m_starts.resize(size_t(std::max<qsizetype>(holding - 3, 0) + 1));
+    // A line is measured again from the last start on.
+    if (m_preeditLine >= qsizetype(m_starts.size()) - 1)
+        m_preeditLine = -1;
     m_complete = false;
     m_directionLines = {-1, -1};
     m_oldStarts.clear();
@@ -169,7 +252,10 @@ qsizetype MemoLayout::lineCount()
 
 bool MemoLayout::startsParagraph(qsizetype index) const
 {
-    return index == 0 || m_text.at(m_starts[size_t(index)] - 1) == u'\n';
+    // A line that starts where the one before it does holds a piece of the
+    // preedit.
+    const qsizetype start = m_starts[size_t(index)];
+    return index == 0 || (start > m_starts[size_t(index - 1)] && m_text.at(start - 1) == u'\n');
 }
 
 // The lines of the last paragraph asked for are remembered: looking for its
@@ -210,7 +296,15 @@ Qt::LayoutDirection MemoLayout::direction(qsizetype index)
 void MemoLayout::measureNextLine()
 {
     m_preeditOnNextLine = false;
-    const Line line = breakLine(m_starts.back());
+    // The pieces of a broken preedit after the first and before the last
+    // are lines of their own.
+    const qsizetype start = m_starts.back();
+    const qsizetype index = qsizetype(m_starts.size()) - 1;
+    if (m_preeditLine >= 0 && index > m_preeditLine && index - m_preeditLine < qsizetype(m_preeditBreaks.size())) {
+        m_starts.push_back(start);
+        return;
+    }
+    const Line line = breakLine(start);
     if (line.end == m_text.size() && line.next == line.end && !m_preeditOnNextLine) {
         m_complete = true;
         m_oldStarts.clear();
@@ -236,7 +330,19 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             if (afterSpace)
                 afterSpaces = i;
             afterSpace = false;
-            x += m_preeditWidth;
+            const qsizetype index = qsizetype(m_starts.size()) - 1;
+            if (m_preeditLine >= 0 && index > m_preeditLine) {
+                x += m_preeditTailWidth; // its last piece
+            } else if (x + m_preeditWidth > m_width && (i == start || afterSpaces == i || mayBreakBeforePreedit())
+                       && breakPreedit(m_width - x, i == start)) {
+                // Its first piece ends the line (where a line may end); the
+                // next ones start at i.
+                m_preeditLine = index;
+                m_preeditOnNextLine = true;
+                return {start, i, i};
+            } else {
+                x += m_preeditWidth;
+            }
             if (x > m_width && i > start) {
                 const qsizetype end = breakBefore(start, i, afterSpaces);
                 m_preeditOnNextLine = end == size;
@@ -288,14 +394,16 @@ MemoLayout::Line MemoLayout::shapedLine(qsizetype start)
         ++stop;
     const bool preeditHere = m_preeditAt >= start && m_preeditAt <= stop;
     const qsizetype preeditOffset = m_preeditAt - start;
+    const QString preedit = preeditOnLine(qsizetype(m_starts.size()) - 1);
     qsizetype fit = 0;
     bool preeditFits = true;
+    qreal preeditX = 0; // where the preedit starts on the line
     for (qsizetype piece = firstShapedPiece;; piece *= 2) {
         const qsizetype pieceEnd = std::min(start + piece, stop);
         QString shown = m_text.mid(start, pieceEnd - start);
         const bool withPreedit = preeditHere && m_preeditAt <= pieceEnd;
         if (withPreedit)
-            shown.insert(preeditOffset, m_preedit);
+            shown.insert(preeditOffset, preedit);
         QTextLayout layout(shown, m_font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAnywhere);
@@ -306,15 +414,27 @@ MemoLayout::Line MemoLayout::shapedLine(qsizetype start)
         line.setLineWidth(m_width);
         layout.endLayout();
         fit = line.textLength();
-        preeditFits = !withPreedit || fit >= preeditOffset + m_preedit.size();
+        preeditFits = !withPreedit || fit >= preeditOffset + preedit.size();
+        if (withPreedit)
+            preeditX = line.cursorToX(int(preeditOffset));
         if (withPreedit && fit > preeditOffset)
-            fit = preeditFits ? fit - m_preedit.size() : preeditOffset;
+            fit = preeditFits ? fit - preedit.size() : preeditOffset;
         // The character that did not fit, and those it joins, are shaped
         // with the characters after them.
         if (pieceEnd == stop || start + fit + breakLookahead < pieceEnd)
             break;
     }
     const qsizetype overflow = start + fit;
+    // A preedit that does not fit goes on over the next lines from here, as
+    // in breakLine.
+    const qsizetype index = qsizetype(m_starts.size()) - 1;
+    if (!preeditFits && overflow >= m_preeditAt && (m_preeditLine < 0 || index <= m_preeditLine)
+        && (m_preeditAt == start || isBreakingSpace(m_text.at(m_preeditAt - 1).unicode()) || mayBreakBeforePreedit())
+        && breakPreedit(m_width - preeditX, m_preeditAt == start)) {
+        m_preeditLine = index;
+        m_preeditOnNextLine = true;
+        return {start, m_preeditAt, m_preeditAt};
+    }
     if (overflow >= stop && preeditFits) {
         const bool lineBreak = stop < size && m_text.at(stop) == u'\n';
         return {start, stop, lineBreak ? stop + 1 : stop};

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Where the memo's lines start and end. A line ends at a line break in the
@@ -25,7 +26,10 @@
 // the lines from shortly before it on.
 //
 // The text an input method is composing (the preedit) takes room in the line
-// that holds its position, as if it were typed there, but is never broken.
+// that holds its position, as if it were typed there. One that does not fit
+// goes on over the next lines, broken as Qt breaks it, from the end of the
+// text before it where a line may end there and its first piece fits; the
+// text after it follows its last piece.
 class MemoLayout
 {
 public:
@@ -67,11 +71,19 @@ public:
     Line line(qsizetype index);
     // Measures the whole text.
     qsizetype lineCount();
+    // The part of the preedit that line index (which must exist) shows, as
+    // offsets into it: [first, second), empty where it shows none.
+    std::pair<qsizetype, qsizetype> preeditPiece(qsizetype index);
+    // The line that shows the preedit's offset, as its caret stands there.
+    qsizetype preeditLineAt(qsizetype offset);
     // The direction of the paragraph that holds line index (which must
     // exist): that of its first strong character, left to right without one.
     Qt::LayoutDirection direction(qsizetype index);
 
 private:
+    bool breakPreedit(qreal firstWidth, bool mustFit);
+    bool mayBreakBeforePreedit() const;
+    QString preeditOnLine(qsizetype index) const;
     Line breakLine(qsizetype start);
     Line shapedLine(qsizetype start);
     qsizetype breakBefore(qsizetype start, qsizetype overflow, qsizetype afterSpaces) const;
@@ -90,6 +102,11 @@ private:
     qsizetype m_preeditAt = -1;
     QString m_preedit;
     qreal m_preeditWidth = 0;
+    // The line that holds the first piece of a preedit broken over lines, or
+    // -1; where the pieces after the first start, and the last one's width.
+    qsizetype m_preeditLine = -1;
+    std::vector<qsizetype> m_preeditBreaks;
+    qreal m_preeditTailWidth = 0;
     bool m_preeditOnNextLine = false; // the line just broken ends the text, before the preedit
     // The first and the last line asked for of the paragraph whose direction
     // was asked for last.

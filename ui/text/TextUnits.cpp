@@ -104,7 +104,7 @@ bool isWordSeparator(QChar c)
     case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
     case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
     case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
-    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|':
+    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|': case u'\\':
         return true;
     default:
         return false;

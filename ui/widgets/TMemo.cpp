@@ -33,6 +33,25 @@ constexpr qsizetype surroundingWindow = 512;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int wheelNotch = 120;
 
+// Whether a key press types its text, as in Qt's text widgets: never with
+// Ctrl or Ctrl+Shift (a shortcut's key), but with Alt, Meta or AltGr
+// (Ctrl+Alt); formatting characters such as joiners always; a control
+// character never, a tab where it does not move the focus.
+bool typesText(const QKeyEvent *event, bool tabTypes)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) || (c == u'\t' && tabTypes);
+}
+
 int clampedToInt(qreal value)
 {
     constexpr qreal limit = std::numeric_limits<int>::max() / 2;
@@ -217,12 +236,16 @@ int TMemo::visibleLineCount() const
 
 void TMemo::ensureCursorVisible()
 {
-    scrollToPosition(cursorPosition());
+    scrollToLine(caretLine());
 }
 
 void TMemo::scrollToPosition(qsizetype position)
 {
-    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
+    scrollToLine(wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size())));
+}
+
+void TMemo::scrollToLine(qsizetype index)
+{
     const qsizetype top = topLine();
     const int visible = visibleLineCount();
     if (index < top)
@@ -241,7 +264,7 @@ void TMemo::setFirstVisiblePosition(qsizetype position)
 // edge, as in Qt's text widgets.
 QRect TMemo::cursorRect() const
 {
-    const qsizetype index = wrapped().lineAt(cursorPosition());
+    const qsizetype index = caretLine();
     const int width = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     const QRectF area = textArea();
     const qreal x = std::clamp(xOf(cursorPosition()), area.left(), std::max(area.left(), area.right() - width));
@@ -410,8 +433,9 @@ void TMemo::drawLine(QPainter &painter, qsizetype index, const QRect &dirty) con
 
 void TMemo::drawCaret(QPainter &painter) const
 {
-    if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible)
-        || !isPositionVisible(cursorPosition()))
+    const qsizetype line = caretLine();
+    if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible) || line < topLine()
+        || line >= topLine() + visibleLineCount())
         return;
     painter.fillRect(cursorRect(), painter.pen().brush());
 }
@@ -494,7 +518,16 @@ qreal TMemo::lineTop(qsizetype index) const
 
 bool TMemo::preeditOn(qsizetype index) const
 {
-    return !m_preedit.isEmpty() && wrapped().lineAt(cursorPosition()) == index;
+    if (m_preedit.isEmpty())
+        return false;
+    const auto [from, to] = wrapped().preeditPiece(index);
+    return to > from;
+}
+
+// The line the caret is drawn on: in the preedit, where its own cursor is.
+qsizetype TMemo::caretLine() const
+{
+    return m_preedit.isEmpty() ? wrapped().lineAt(cursorPosition()) : wrapped().preeditLineAt(m_preeditCursor);
 }
 
 const QTextLayout &TMemo::shaped(qsizetype index) const
@@ -515,17 +548,24 @@ const QTextLayout &TMemo::shaped(qsizetype index) const
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (preeditOn(index)) {
+        // This line's piece of the preedit, with its part of the formats.
         const int at = int(cursorPosition() - line.start);
-        layout->setPreeditArea(at, m_preedit);
+        const auto [from, to] = wrapped().preeditPiece(index);
+        layout->setPreeditArea(at, m_preedit.sliced(from, to - from));
         QList<QTextLayout::FormatRange> formats = m_preeditFormats;
         if (formats.isEmpty()) {
             QTextLayout::FormatRange underline{0, int(m_preedit.size()), {}};
             underline.format.setFontUnderline(true);
             formats.append(underline);
         }
-        for (QTextLayout::FormatRange &format : formats)
-            format.start += at;
-        layout->setFormats(formats);
+        QList<QTextLayout::FormatRange> shown;
+        for (QTextLayout::FormatRange format : formats) {
+            const int start = std::max(format.start, int(from));
+            const int end = std::min(format.start + format.length, int(to));
+            if (start < end)
+                shown.append({at + start - int(from), end - start, format.format});
+        }
+        layout->setFormats(shown);
     }
     layout->beginLayout();
     QTextLine shapedLine = layout->createLine();
@@ -542,10 +582,13 @@ const QTextLayout &TMemo::shaped(qsizetype index) const
 
 qreal TMemo::xOf(qsizetype position) const
 {
-    const qsizetype index = wrapped().lineAt(position);
+    const qsizetype index = position == cursorPosition() ? caretLine() : wrapped().lineAt(position);
     int cursor = int(position - wrapped().line(index).start);
-    if (preeditOn(index) && position >= cursorPosition())
-        cursor += position == cursorPosition() ? m_preeditCursor : int(m_preedit.size());
+    if (preeditOn(index) && position >= cursorPosition()) {
+        const auto [from, to] = wrapped().preeditPiece(index);
+        cursor += position == cursorPosition() ? std::clamp(m_preeditCursor - int(from), 0, int(to - from))
+                                               : int(to - from);
+    }
     return textArea().left() + shaped(index).lineAt(0).cursorToX(cursor);
 }
 
@@ -555,8 +598,9 @@ qsizetype TMemo::positionInLine(qsizetype index, qreal x) const
     qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left());
     if (preeditOn(index)) {
         const qsizetype at = cursorPosition() - line.start;
+        const auto [from, to] = wrapped().preeditPiece(index);
         if (offset > at)
-            offset = std::max(at, offset - m_preedit.size());
+            offset = std::max(at, offset - (to - from));
     }
     const qsizetype position = std::clamp(line.start + offset, line.start, line.end);
     // Past the end of a line that wraps, the caret stays on the line, before
@@ -595,6 +639,9 @@ void TMemo::apply(const MemoDocument::Change &change, View view)
                 m_top = m_top >= position + removed ? m_top - removed + inserted : position;
         }
         m_shaped.clear();
+        // Text taken from the end gives its lines back: the view keeps the
+        // last line at the bottom, not below empty rows.
+        setTopLine(topLine());
         notifyMemoTextChanged(this, position, change.removed, change.inserted);
     }
     m_goalX = -1;
@@ -626,10 +673,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const QString text = event->text();
-    const bool tab = event->key() == Qt::Key_Tab && !m_tabChangesFocus;
-    if (!text.isEmpty() && (text.at(0).isPrint() || tab)) {
-        apply(m_document.type(text));
+    if (typesText(event, !m_tabChangesFocus)) {
+        apply(m_document.type(event->text()));
         event->accept();
         return;
     }
@@ -656,10 +701,14 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     std::optional<Selecting> selecting;
     std::optional<Selecting> onward = matching(Key::MoveToNextChar, Key::SelectNextChar);
     std::optional<Selecting> back = matching(Key::MoveToPreviousChar, Key::SelectPreviousChar);
+    std::optional<Selecting> wordOnward = matching(Key::MoveToNextWord, Key::SelectNextWord);
+    std::optional<Selecting> wordBack = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord);
     // In a right-to-left paragraph Left goes on in the text and Right back,
-    // as in Qt's text widgets.
-    if ((onward || back) && wrapped().direction(wrapped().lineAt(caret)) == Qt::RightToLeft)
+    // by characters and by words, as in Qt's text widgets.
+    if ((onward || back || wordOnward || wordBack) && wrapped().direction(wrapped().lineAt(caret)) == Qt::RightToLeft) {
         std::swap(onward, back);
+        std::swap(wordOnward, wordBack);
+    }
     if ((selecting = onward)) {
         // Right over a selection goes to its end, as in Qt's text widgets.
         const bool collapse = *selecting == Selecting::Move && hasSelectedText();
@@ -667,9 +716,9 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     } else if ((selecting = back)) {
         const bool collapse = *selecting == Selecting::Move && hasSelectedText();
         moveCaret(collapse ? selectionStart() : TextUnits::previousCursorPosition(text, caret), *selecting);
-    } else if ((selecting = matching(Key::MoveToNextWord, Key::SelectNextWord))) {
+    } else if ((selecting = wordOnward)) {
         moveCaret(TextUnits::nextWord(text, caret), *selecting);
-    } else if ((selecting = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
+    } else if ((selecting = wordBack)) {
         moveCaret(TextUnits::previousWord(text, caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextLine, Key::SelectNextLine))) {
         // Selecting down from the last line takes the rest of the text, as
@@ -715,17 +764,26 @@ bool TMemo::handleEditing(QKeyEvent *event)
     } else if (event->matches(Key::Cut)) {
         cut();
     } else if (event->matches(Key::Paste)) {
-        paste();
+        // X11 binds Ctrl+Shift+Insert to pasting what is selected.
+        const bool selection = event->key() == Qt::Key_Insert
+            && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && QGuiApplication::clipboard()->supportsSelection();
+        pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event->matches(Key::DeleteStartOfWord)) {
         apply(m_document.deletePreviousWord());
     } else if (event->matches(Key::DeleteEndOfWord)) {
         apply(m_document.deleteNextWord());
+    } else if (event->matches(Key::DeleteEndOfLine)) {
+        apply(m_document.deleteToParagraphEnd(wrapped().direction(wrapped().lineAt(cursorPosition()))
+                                              == Qt::RightToLeft));
     } else if (event->matches(Key::Delete)) {
         apply(m_document.deleteNextCharacter());
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         apply(m_document.deletePreviousCharacter());
-    } else if (event->matches(Key::InsertParagraphSeparator) || event->matches(Key::InsertLineSeparator)) {
+    } else if (event->matches(Key::InsertParagraphSeparator)) {
         apply(m_document.type(u"\n"_s));
+    } else if (event->matches(Key::InsertLineSeparator)) {
+        apply(m_document.typeLineSeparator());
     } else {
         return false;
     }
@@ -739,6 +797,9 @@ void TMemo::moveVertically(qsizetype lines, Selecting selecting, bool scrollWith
     qsizetype target = std::max<qsizetype>(from + lines, 0);
     if (!wrapped().hasLine(target))
         target = wrapped().lineCount() - 1;
+    // With no line to go to, the caret and the selection stay.
+    if (target == from)
+        return;
     if (scrollWithIt)
         setTopLine(topLine() + (target - from));
     moveCaret(positionInLine(target, goal), selecting);
@@ -793,6 +854,9 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
         }
     }
     m_shaped.clear();
+    // A preedit that took lines at the end gives them back: the view keeps
+    // the last line at the bottom, not below an empty row.
+    setTopLine(topLine());
     ensureCursorVisible();
     update();
     updateMicroFocus();
@@ -811,11 +875,36 @@ void TMemo::commitPreedit()
     update();
 }
 
+// A click on the preedit belongs to the input method, which moves its own
+// cursor there (or commits), as Qt's text widgets hand it over: the caret
+// stays and nothing is committed here.
+bool TMemo::handOverToInputMethod(QMouseEvent *event)
+{
+    if (m_preedit.isEmpty())
+        return false;
+    const QPoint point = event->position().toPoint();
+    const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
+    const qsizetype index = topLine() + row;
+    if (row < 0 || !wrapped().hasLine(index) || !preeditOn(index))
+        return false;
+    const auto [from, to] = wrapped().preeditPiece(index);
+    const qsizetype at = cursorPosition() - wrapped().line(index).start;
+    const qsizetype offset = shaped(index).lineAt(0).xToCursor(point.x() - textArea().left()) - at;
+    if (offset < 0 || offset > to - from)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, int(from + offset));
+    event->accept();
+    return true;
+}
+
 // The mouse as in Qt's text widgets: a press places the caret, a press on
 // the selection may start a drag, a double click selects a word and a
 // drag after it extends by words, a third click selects the paragraph.
 void TMemo::mousePressEvent(QMouseEvent *event)
 {
+    if (handOverToInputMethod(event))
+        return;
     if (event->button() == Qt::LeftButton) {
         commitPreedit();
         m_lastMousePos = m_pressPos = event->position().toPoint();
@@ -879,6 +968,8 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
 
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (handOverToInputMethod(event))
+        return;
     if (event->button() == Qt::LeftButton) {
         m_autoScrollTimer.stop();
         if (m_mightStartDrag) {

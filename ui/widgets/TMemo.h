@@ -152,6 +152,7 @@ private:
     qreal lineTop(qsizetype index) const;
     const QTextLayout &shaped(qsizetype index) const;
     bool preeditOn(qsizetype index) const;
+    qsizetype caretLine() const;
     qreal xOf(qsizetype position) const;
     qsizetype positionInLine(qsizetype index, qreal x) const;
     void relayout();
@@ -167,6 +168,7 @@ private:
     bool handleEditing(QKeyEvent *event);
     qsizetype endOfLinePosition(qsizetype index) const;
     void moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt);
+    void scrollToLine(qsizetype index);
     std::pair<qsizetype, qsizetype> surroundingText() const;
     void extendSelection(qsizetype position, qreal x);
     void extendByWords(qsizetype position, qreal x);
@@ -177,6 +179,7 @@ private:
     void setPrimarySelection() const;
     void pasteFrom(int mode);
     void commitPreedit();
+    bool handOverToInputMethod(QMouseEvent *event);
     void restartCaretBlink();
     void autoScroll();
     void scrollWhileDragging();
