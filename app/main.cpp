@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "Uname.h"
+#include "platform/ApplicationWindow.h"
 #include "platform/QtArguments.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 
     TForm1 form;
     Form1 = &form;
+    const Platform::ApplicationWindow applicationWindow(form);
     form.show();
     const int exitCode = QApplication::exec();
     Form1 = nullptr;

@@ -93,9 +93,9 @@ void TForm1::dxButton2Click()
 {
     if (m_openUrl(homePage()))
         return;
-    // Parentless, so that it stands centred on the screen.
+    // The window's own: centred on it and without a task-bar button of its own.
     QMessageBox message(QMessageBox::NoIcon, Platform::applicationTitle(), u"浏览器无法定位。"_s,
-                        QMessageBox::Ok);
+                        QMessageBox::Ok, this);
     message.exec();
 }
 

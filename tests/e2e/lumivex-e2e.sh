@@ -16,8 +16,9 @@
 #               AddressSanitizer build under a parallel ctest starts slowly)
 #   LUMIVEX_E2E_OPENER    with a Windows program: the stand-in browser, a
 #               Windows program that records its arguments as xdg-open below does;
-#               LUMIVEX_E2E_WINDOW_RECT  one that prints where Windows put a window
-#               (tests/support/windows/)
+#               LUMIVEX_E2E_WINDOW_RECT  one that prints where Windows put a window,
+#               LUMIVEX_E2E_SHELL_WINDOWS  one that prints the buttons of the shell's
+#               task bar and the windows that are up (tests/support/windows/)
 #
 # Every process it starts is its own child, ended by its process id on exit;
 # the X server and its window manager are its own (tests/support/with-xvfb.sh,
@@ -158,6 +159,8 @@ if [ "$platform" = wine ]; then
         bail "the stand-in browser exists" "LUMIVEX_E2E_OPENER is '${LUMIVEX_E2E_OPENER:-}'"
     [ -f "${LUMIVEX_E2E_WINDOW_RECT:-}" ] ||
         bail "the window-place helper exists" "LUMIVEX_E2E_WINDOW_RECT is '${LUMIVEX_E2E_WINDOW_RECT:-}'"
+    [ -f "${LUMIVEX_E2E_SHELL_WINDOWS:-}" ] ||
+        bail "the task-bar helper exists" "LUMIVEX_E2E_SHELL_WINDOWS is '${LUMIVEX_E2E_SHELL_WINDOWS:-}'"
 fi
 case $home_page in
     https://*) ;;
@@ -240,8 +243,24 @@ start_program() {
     children+=("$program_pid")
 }
 
+# Under Wine, the Windows application window, which owns the main window and
+# has no size, is an X window of 1 x 1: it is left out here.
 visible_windows() {
-    xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+        [ "$platform" = wine ] && [ "$(size_of "$window")" = 1x1 ] && continue
+        echo "$window"
+    done
+}
+size_of() {
+    xwininfo -id "$1" 2>/dev/null | awk '$1 == "Width:" { w = $2 } $1 == "Height:" { h = $2 } END { print w "x" h }'
+}
+# transient_for WINDOW: the window it belongs to, in decimal as xdotool gives it.
+transient_for() {
+    local line
+    line=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null) || return 1
+    [[ $line == *'window id # 0x'* ]] || return 1
+    echo $((${line##*# }))
 }
 # The program's first visible window, within the time allowed. Asked again
 # and again: xdotool search --sync gives up at once when a window it is
@@ -361,13 +380,27 @@ if [ "$caption" = "$window_title" ]; then
 else
     not_ok "_NET_WM_NAME is the window caption" "expected: $window_title" "actual:   $caption"
 fi
-# Windows has no icon name of its own: Wine gives the X window its caption.
+# Windows has no icon name of its own: the task bar shows the caption of the
+# application window that owns the main window. Wine makes it an X window of
+# 1 x 1 under that caption, the main window transient for it and left off
+# the task bar.
 if [ "$platform" = x11 ]; then
     icon_name=$(prop "$main" _NET_WM_ICON_NAME)
     if [ "$icon_name" = "$application_title" ]; then
         ok "_NET_WM_ICON_NAME is the application title"
     else
         not_ok "_NET_WM_ICON_NAME is the application title" "expected: $application_title" "actual:   $icon_name"
+    fi
+else
+    owner=$(transient_for "$main")
+    owner_name=$( [ -n "$owner" ] && prop "$owner" WM_NAME)
+    if [ -n "$owner" ] && [ "$owner_name" = "$application_title" ] && [ "$(size_of "$owner")" = 1x1 ] &&
+        xprop -id "$main" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
+        ok "the task bar's one entry is the application window, named with the application title"
+    else
+        not_ok "the task bar's one entry is the application window, named with the application title" \
+            "owner: ${owner:-none} ${owner_name:-} $( [ -n "$owner" ] && size_of "$owner")" \
+            "main window: $(xprop -id "$main" _NET_WM_STATE 2>&1)"
     fi
 fi
 
@@ -600,6 +633,15 @@ $separator
     else
         not_ok "the message box is modal" "$(xprop -id "$box" _NET_WM_STATE 2>&1)"
     fi
+    # Owned by the main window: on top of it and with no task-bar entry of its own.
+    box_owner=$(transient_for "$box")
+    if [ "$box_owner" = "$main" ] && { [ "$platform" = x11 ] ||
+        xprop -id "$box" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; }; then
+        ok "the message box belongs to the main window"
+    else
+        not_ok "the message box belongs to the main window" "transient for: ${box_owner:-nothing}, main: $main" \
+            "$(xprop -id "$box" _NET_WM_STATE 2>&1)"
+    fi
 
     box_closed() { ! visible_windows | grep -qx "$box"; }
     timeout "$timeout" xdotool windowactivate --sync "$box" >/dev/null 2>&1
@@ -609,6 +651,17 @@ $separator
     else
         not_ok "Return closes the message box; the main window stays" \
             "visible windows: $(visible_windows | tr '\n' ' ')"
+    fi
+    # Space clicks the button that has the focus: the box comes back only if
+    # that is 访问我们 again.
+    xdotool key space
+    if poll "$timeout" box_shown; then
+        ok "the focus is back on 访问我们 once the box has closed"
+        timeout "$timeout" xdotool windowactivate --sync "$box" >/dev/null 2>&1
+        xdotool key Return
+        poll "$timeout" box_closed
+    else
+        not_ok "the focus is back on 访问我们 once the box has closed" "Space showed no box"
     fi
 else
     not_ok "with no opener, 访问我们 shows a window captioned with the application title" \
@@ -622,6 +675,71 @@ if [ "$status" = 0 ]; then
     ok "Alt+F4 ends the program with exit code 0"
 else
     not_ok "Alt+F4 ends the program with exit code 0" "exit status: $status" "$(log_tail run2)"
+fi
+
+# --- Third run, Windows only: Wine's desktop with its shell and task bar -----
+
+# The whole desktop is one X window; inside it Windows' own task bar shows a
+# button for each unowned window. The desktop takes the display that the
+# first program of a server's life had, and reads its settings then: a fresh
+# server starts it.
+shell_buttons() {
+    wine_run "$LUMIVEX_E2E_SHELL_WINDOWS" >"$work/shell" || return 1
+    grep '^button: ' "$work/shell" | sed 's/^button: //'
+}
+shell_has() {
+    grep -qxF "$1" "$work/shell"
+}
+if [ "$platform" = wine ]; then
+    poll "$timeout" ended "$program_pid"
+    wineserver -w
+    wine_registry '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="shell"' \
+        '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"shell"="1200x900"' ||
+        bail "Wine's desktop with its shell is chosen"
+    wineserver -w
+    start_program run3
+    main_shown() {
+        shell_buttons >/dev/null && shell_has "window: $window_title | owner: $application_title"
+    }
+    poll "$timeout" main_shown || bail "the program shows its window in Wine's desktop" "$(cat "$work/shell")"
+    desktop=$(xdotool search --onlyvisible --name 'Wine desktop' | head -n 1)
+    [ -n "$desktop" ] || bail "Wine's desktop has an X window"
+    echo "# third run: pid $program_pid, in Wine's desktop $desktop"
+
+    buttons=$(shell_buttons)
+    if [ "$buttons" = "$application_title" ]; then
+        ok "the shell's task bar shows one button, with the application title"
+    else
+        not_ok "the shell's task bar shows one button, with the application title" "$(cat "$work/shell")"
+    fi
+
+    # Clicks at the client area's place inside the desktop, as Windows gives it.
+    geometry=$(wine_run "$LUMIVEX_E2E_WINDOW_RECT" "$window_title")
+    client=${geometry##* at }
+    client_x=${client%,*}
+    client_y=${client#*,}
+    box_up() {
+        shell_buttons >/dev/null && shell_has "window: $application_title | owner: $window_title"
+    }
+    xdotool mousemove --window "$desktop" $((client_x + visit_at[0])) $((client_y + visit_at[1])) click 1
+    if poll "$timeout" box_up && [ "$(shell_buttons)" = "$application_title" ]; then
+        ok "the message box adds no button to the shell's task bar and is owned by the main window"
+    else
+        not_ok "the message box adds no button to the shell's task bar and is owned by the main window" \
+            "$(cat "$work/shell")"
+    fi
+    box_gone() { shell_buttons >/dev/null && ! shell_has "window: $application_title | owner: $window_title"; }
+    timeout "$timeout" xdotool windowactivate --sync "$desktop" >/dev/null 2>&1
+    xdotool key Return
+    poll "$timeout" box_gone
+    xdotool mousemove --window "$desktop" $((client_x + close_at[0])) $((client_y + close_at[1])) click 1
+    wait_exit
+    if [ "$status" = 0 ]; then
+        ok "关闭窗口 ends the program in Wine's desktop with exit code 0"
+    else
+        not_ok "关闭窗口 ends the program in Wine's desktop with exit code 0" "exit status: $status" \
+            "$(log_tail run3)"
+    fi
 fi
 
 echo "# took $((($(now_us) - started_us) / 1000)) ms"

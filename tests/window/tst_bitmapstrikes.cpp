@@ -52,17 +52,19 @@ void TestBitmapStrikes::fontsFollowTheirFace()
 
 // Run with QT_SCALE_FACTOR=1.25 or 2: 13 and 16 px become 16.25 and 20, or
 // 26 and 32 device pixels, none of them a size the Ming face has bitmaps for.
+// They are drawn from the outline in one bit, as crisp as the bitmaps; the
+// banner's 24 px, which has no bitmaps at any scale, antialiased.
 void TestBitmapStrikes::scaledScreensGetOutlines()
 {
     if (qApp->devicePixelRatio() == 1)
         QSKIP("needs a scaled screen");
     if (!QFontDatabase::hasFamily(u"AR PL UMing CN"_s))
         QSKIP("face not installed");
-    for (const int pixelSize : {13, 16}) {
+    for (const int pixelSize : {13, 16, 24}) {
         QFont font(u"AR PL UMing CN"_s);
         font.setPixelSize(pixelSize);
         preferBitmapStrikes(font);
-        QCOMPARE(font.styleStrategy(), QFont::PreferDefault);
+        QCOMPARE(font.styleStrategy(), pixelSize == 24 ? QFont::PreferDefault : QFont::NoAntialias);
     }
 }
 

@@ -300,10 +300,11 @@ void TestUname::fonts()
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), false);
-    // On a scaled screen the sizes are others in device pixels, all beyond the
-    // face's bitmaps, which stop at 16.
+    // The sizes with bitmaps are drawn in one bit at every scale: from the
+    // bitmaps, or on a scaled screen, where the sizes are others in device
+    // pixels, from the outline.
     if (QFontInfo(font).family() == u"AR PL UMing CN"_s)
-        QCOMPARE(font.styleStrategy() == QFont::NoAntialias, bitmaps && qApp->devicePixelRatio() == 1);
+        QCOMPARE(font.styleStrategy() == QFont::NoAntialias, bitmaps);
 }
 
 void TestUname::everyTextHasGlyphs()

@@ -47,8 +47,7 @@ void preferBitmapStrikes(QFont &font)
         known = heightsByFamilies.insert(families, bitmapStrikeHeights(QRawFont::fromFont(probe).fontTable("EBLC")));
     }
     // On a scaled screen the text is drawn at another size in device pixels
-    // (13 px at 1.25 is 16.25), where the face's bitmaps do not serve: their
-    // one-bit outlines would look ragged and, made bold, hardly change.
+    // (13 px at 1.25 is 16.25), where the face's bitmaps do not serve.
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     const qreal devicePixels = font.pixelSize() * ratio;
     const int strike = qRound(devicePixels);
@@ -57,6 +56,23 @@ void preferBitmapStrikes(QFont &font)
         // ones too, thickened by a pixel), hinted as the face's own sizes are.
         font.setStyleStrategy(QFont::NoAntialias);
         font.setHintingPreference(QFont::PreferDefaultHinting);
+    } else if (known->contains(font.pixelSize())) {
+        // A size drawn from the bitmaps on an unscaled screen, scaled: the
+        // outline in one bit, crisp and black as the bitmaps and Windows'
+        // own small Song text are, and visibly heavier in bold. Qt scales a
+        // window's text by transforming the glyphs of the unscaled size, and
+        // its FreeType engine does not hint transformed glyphs: antialiased,
+        // a 1.5 px stem at 1.5 is two grey columns (of the ink of the boxes
+        // and buttons only 10 to 24 % darker than 64 at 1.25 and 1.5, 35 to
+        // 54 % at 2, against 100 % at 1). Full hinting makes Windows draw
+        // with GDI, which fits the outline to the pixels of the scaled size;
+        // FreeType keeps the unhinted metrics, and with them the memo's lines.
+        font.setStyleStrategy(QFont::NoAntialias);
+#ifdef Q_OS_WIN
+        font.setHintingPreference(QFont::PreferFullHinting);
+#else
+        font.setHintingPreference(QFont::PreferNoHinting);
+#endif
     } else {
         // Unhinted: at heading sizes antialiased outlines need no grid
         // fitting, and FreeType's auto-hinter would first analyse each

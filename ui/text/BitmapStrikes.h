@@ -13,7 +13,8 @@ QList<int> bitmapStrikeHeights(const QByteArray &eblc);
 // bitmaps for the small sizes a window uses. Where the font's size in device
 // pixels (on the most finely scaled screen) is exactly one of them, this turns
 // antialiasing off (QFont::NoAntialias), which is what makes Qt draw from the
-// bitmaps, crisp as on Windows, with no glyph to rasterise; at every other
-// size, and so on a scaled screen, the font is drawn antialiased and unhinted.
-// Sets the font's style strategy and hinting preference accordingly.
+// bitmaps, crisp as on Windows, with no glyph to rasterise. A size with
+// bitmaps on a scaled screen is drawn in one bit from the outline, hinted
+// where the font engine can; every other size (a heading) antialiased and
+// unhinted. Sets the font's style strategy and hinting preference accordingly.
 void preferBitmapStrikes(QFont &font);
