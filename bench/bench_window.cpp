@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -430,8 +431,15 @@ int main()
                                                {BENCH_MEMO, "worst", "cjk"},
                                                {BENCH_MEMO, "worst", "latin"},
                                                {BENCH_MEMO, "reference", "cjk"},
-                                               {BENCH_MEMO, "reference", "latin"}})
+                                               {BENCH_MEMO, "reference", "latin"},
+                                               {BENCH_DETAILS}})
         ok = memoCase(arguments) && ok;
+
+    // What the Unihan table adds to the program (Release, not stripped).
+    const qint64 withTable = QFileInfo(QStringLiteral(BENCH_PROGRAM)).size();
+    const qint64 withoutTable = QFileInfo(QStringLiteral(BENCH_PROGRAM_WITHOUT_UNIHAN)).size();
+    std::printf("figure program-size %lld KiB\nfigure program-size-without-unihan %lld KiB\n",
+                qlonglong(withTable / 1024), qlonglong(withoutTable / 1024));
 
     if (!ok)
         std::fprintf(stderr, "bench_window: some benchmarks did not finish\n");

@@ -10,6 +10,8 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME Lumivex.txt)
+# The readings, strokes and traditional forms compiled into the program.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/licenses/Unicode-DFS-2016.txt DESTINATION licenses RENAME Unicode.txt)
 # A Qt built by scripts/windows/build-qt keeps its licences beside it.
 if(IS_DIRECTORY "${QT6_INSTALL_PREFIX}/licenses")
     install(DIRECTORY "${QT6_INSTALL_PREFIX}/licenses/" DESTINATION licenses/Qt)

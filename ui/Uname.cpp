@@ -3,11 +3,14 @@
 #include "ui_Uname.h"
 
 #include "CombineNames.h"
+#include "details/MemoNameToolTip.h"
+#include "details/NameDetailsWindow.h"
 #include "widgets/FontPixelSize.h"
 #include "widgets/TopDock.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/OpenUrl.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
@@ -60,6 +63,14 @@ TForm1::TForm1(QWidget *parent)
     connect(ui->dxButton1, &TdxButton::clicked, this, &TForm1::dxButton1Click);
     connect(ui->dxButton2, &TdxButton::clicked, this, &TForm1::dxButton2Click);
     connect(ui->dxButton3, &TdxButton::clicked, this, &TForm1::dxButton3Click);
+
+    // The memo lists its own actions after Qt's entries in its context menu.
+    m_detailsAction = new QAction(u"名称详情"_s, ui->na);
+    m_detailsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_detailsAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_detailsAction, &QAction::triggered, this, &TForm1::showNameDetails);
+    ui->na->addAction(m_detailsAction);
+    new MemoNameToolTip(ui->na);
 }
 
 TForm1::~TForm1() = default;
@@ -114,6 +125,27 @@ void TForm1::dxButton3Click()
     // The whole text in one step: appending name by name would lay the one
     // long paragraph out again on every name.
     ui->na->setPlainText(CombineNames(entries));
+
+    m_lastNaming = entries;
+    if (m_details)
+        m_details->setEntries(entries);
+}
+
+NameDetailsWindow *TForm1::nameDetails() const
+{
+    return m_details;
+}
+
+void TForm1::showNameDetails()
+{
+    if (!m_details) {
+        m_details = new NameDetailsWindow(this);
+        if (m_lastNaming)
+            m_details->setEntries(*m_lastNaming);
+    }
+    m_details->show();
+    m_details->raise();
+    m_details->activateWindow();
 }
 
 void TForm1::clearBox(size_t box)

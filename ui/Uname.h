@@ -1,12 +1,18 @@
 #pragma once
 
+#include "CombineNames.h"
+
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class NameDetailsWindow;
+class QAction;
 class TcxTextEdit;
 
 namespace Ui {
@@ -41,6 +47,12 @@ public:
     // Start naming: the 81 names of the nine boxes, in bold, in the memo.
     void dxButton3Click();
 
+    // 名称详情: the names of the last start naming in a table of their own.
+    void showNameDetails();
+    NameDetailsWindow *nameDetails() const;
+    // The memo's context menu entry that opens it, with its shortcut.
+    QAction *nameDetailsAction() const { return m_detailsAction; }
+
     // A mouse press on box k empties box k.
     void cxTextEdit1MouseDown() { clearBox(0); }
     void cxTextEdit2MouseDown() { clearBox(1); }
@@ -58,6 +70,9 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     std::array<TcxTextEdit *, 9> m_boxes{};
     UrlOpener m_openUrl;
+    QAction *m_detailsAction = nullptr;
+    QPointer<NameDetailsWindow> m_details; // made when first opened
+    std::optional<NameEntries> m_lastNaming;
 };
 
 // The one main window of the running program.

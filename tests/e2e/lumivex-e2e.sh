@@ -568,6 +568,56 @@ else
         "visible windows: $(visible_windows | tr '\n' ' ')" "memo: $(shown "$work/clipboard")"
 fi
 
+# 名称详情: Ctrl+D in the memo opens the table of the names, in a window of its
+# own; Ctrl+C there copies every row, tab-separated under a header line; Esc
+# closes it.
+details=
+details_shown() {
+    details=$(visible_windows | grep -vx "$main" | head -n 1)
+    [ -n "$details" ]
+}
+click "$main" "${memo_at[@]}"
+xdotool key ctrl+d
+if poll "$timeout" details_shown; then
+    details_caption=$(prop "$details" _NET_WM_NAME)
+    if [ "$details_caption" = "$application_title" ]; then
+        ok "Ctrl+D in the memo opens 名称详情, captioned with the application title"
+    else
+        not_ok "Ctrl+D in the memo opens 名称详情, captioned with the application title" \
+            "expected: $application_title" "_NET_WM_NAME: $details_caption"
+    fi
+    if [ "$platform" = x11 ]; then
+        owner=$(xprop -id "$details" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+        if [ -n "$owner" ] && (($(printf '%d' "$owner") == $(printf '%d' "$main"))); then
+            ok "名称详情 is owned by the main window"
+        else
+            not_ok "名称详情 is owned by the main window" "WM_TRANSIENT_FOR: ${owner:-none}, main window: $main"
+        fi
+    fi
+    timeout "$timeout" xdotool windowactivate --sync "$details" >/dev/null 2>&1
+    header_line=$'名称\t拼音\t平仄\t笔画\t总笔画\t繁体'
+    second_row=$'王在\twáng zài\t平仄\t4 + 6\t10\t'
+    if read_back ctrl+c && tr -d '\r' <"$work/clipboard" >"$work/details" &&
+        [ "$(wc -l <"$work/details")" = 82 ] && [ "$(sed -n 1p "$work/details")" = "$header_line" ] &&
+        [ "$(sed -n 3p "$work/details")" = "$second_row" ]; then
+        ok "Ctrl+C in 名称详情 copies the 81 rows under a header line, 王在 read wáng zài"
+    else
+        not_ok "Ctrl+C in 名称详情 copies the 81 rows under a header line, 王在 read wáng zài" \
+            "copied: $(shown "$work/details")"
+    fi
+    details_closed() { ! visible_windows | grep -qx "$details"; }
+    xdotool key Escape
+    if poll "$timeout" details_closed && [ "$(visible_windows)" = "$main" ]; then
+        ok "Esc closes 名称详情; the main window stays"
+    else
+        not_ok "Esc closes 名称详情; the main window stays" "visible windows: $(visible_windows | tr '\n' ' ')"
+    fi
+    timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1
+else
+    not_ok "Ctrl+D in the memo opens 名称详情, captioned with the application title" \
+        "no second window within ${timeout} s" "$(log_tail run1)"
+fi
+
 click "$main" "${close_at[@]}"
 wait_exit
 if [ "$status" = 0 ]; then

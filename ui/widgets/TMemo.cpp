@@ -1126,6 +1126,11 @@ void TMemo::contextMenuEvent(QContextMenuEvent *event)
         selectAll();
         setPrimarySelection();
     });
+    // What the window adds to the memo comes after Qt's own entries.
+    if (!actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actions());
+    }
     menu->popup(event->globalPos());
 }
 

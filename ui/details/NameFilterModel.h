@@ -1,0 +1,26 @@
+#pragma once
+
+#include "NameTableModel.h"
+
+#include <QSortFilterProxyModel>
+
+// The rows of a NameTableModel that match the filter, sorted by a column or
+// in the memo's order. Qt's proxy sorts stably, so rows that compare equal
+// keep the memo's order.
+class NameFilterModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit NameFilterModel(NameTableModel *names, QObject *parent = nullptr);
+
+    void setFilterText(const QString &text);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    NameTableModel *m_names;
+    NameTableModel::Filter m_filter;
+};

@@ -1,0 +1,227 @@
+#include "NameTableModel.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr size_t entryCount = std::tuple_size_v<NameEntries>;
+
+int compareViews(std::array<QStringView, 3> left, std::array<QStringView, 3> right)
+{
+    size_t l = 0;
+    size_t r = 0;
+    qsizetype lAt = 0;
+    qsizetype rAt = 0;
+    for (;;) {
+        while (l < left.size() && lAt == left[l].size()) {
+            ++l;
+            lAt = 0;
+        }
+        while (r < right.size() && rAt == right[r].size()) {
+            ++r;
+            rAt = 0;
+        }
+        if (l == left.size() || r == right.size())
+            return int(r == right.size()) - int(l == left.size());
+        const qsizetype n = std::min(left[l].size() - lAt, right[r].size() - rAt);
+        if (const int c = left[l].mid(lAt, n).compare(right[r].mid(rAt, n)); c != 0)
+            return c;
+        lAt += n;
+        rAt += n;
+    }
+}
+
+} // namespace
+
+NameTableModel::NameTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void NameTableModel::setEntries(const NameEntries &entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    m_hasEntries = true;
+    m_shown = {};
+    m_full = {};
+    endResetModel();
+}
+
+int NameTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_hasEntries ? 0 : int(entryCount * entryCount);
+}
+
+int NameTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+// Reading only the start of each entry for what is shown took the opening of
+// the worst case's table from 132-186 ms to 47 ms (make bench,
+// worst-cjk-details-open); the whole entries are read on the first sort by
+// a text column or the first filter instead (worst-cjk-details-sort 63 ms).
+const NameTableModel::Shown &NameTableModel::shown(size_t entry) const
+{
+    if (!m_shown[entry]) {
+        const QString &text = m_entries[entry];
+        // Cut at a character, not within a surrogate pair.
+        qsizetype length = std::min(text.size(), shownCharacters);
+        if (length < text.size() && text.at(length).isLowSurrogate())
+            --length;
+        m_shown[entry] = Shown{readName(QStringView(text).left(length), Polyphones::Skipped), length < text.size(),
+                               readTotals(text)};
+    }
+    return *m_shown[entry];
+}
+
+const NameReading &NameTableModel::full(size_t entry) const
+{
+    if (!m_full[entry])
+        m_full[entry] = readName(m_entries[entry], Polyphones::Skipped);
+    return *m_full[entry];
+}
+
+NameTableModel::Pieces NameTableModel::pieces(int row, int column, Whole whole) const
+{
+    const size_t i = size_t(row) / entryCount;
+    const size_t j = size_t(row) % entryCount;
+    if (column == Name)
+        return {m_entries[i], {}, m_entries[j], {}};
+    const Shown &a = shown(i);
+    const Shown &b = shown(j);
+    const bool isFull = whole == Whole::Full;
+    const NameReading &x = isFull ? full(i) : a.reading;
+    const NameReading &y = isFull ? full(j) : b.reading;
+    const auto joined = [&](const QString &first, QStringView separator, const QString &second) {
+        return Pieces{first, first.isEmpty() || second.isEmpty() ? QStringView() : separator, second, {},
+                      !isFull && a.cut, !isFull && b.cut};
+    };
+    switch (column) {
+    case Pinyin:
+        return joined(x.pinyin, u" ", y.pinyin);
+    case Tones:
+        return joined(x.tones, {}, y.tones);
+    case Strokes:
+        return joined(x.strokes, u" + ", y.strokes);
+    case StrokeSum:
+        if (!a.totals.hasStrokes && !b.totals.hasStrokes)
+            return {};
+        return {{}, {}, {}, QString::number(a.totals.strokeSum + b.totals.strokeSum)};
+    case Traditional:
+        if (!a.totals.traditionalDiffers && !b.totals.traditionalDiffers)
+            return {};
+        return joined(x.traditional, {}, y.traditional);
+    default:
+        return {};
+    }
+}
+
+QString NameTableModel::text(int row, int column) const
+{
+    const Pieces p = pieces(row, column, Whole::Full);
+    QString whole;
+    whole.reserve(p.first.size() + p.separator.size() + p.second.size() + p.tail.size());
+    whole.append(p.first).append(p.separator).append(p.second).append(p.tail);
+    return whole;
+}
+
+QVariant NameTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+        return {};
+    if (role == Qt::TextAlignmentRole && index.column() == StrokeSum)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    // A cell shows no more than fits in it several times over: a name can be
+    // 65,534 characters long, and laying that out for every cell painted
+    // would take the view hundreds of milliseconds.
+    const Pieces p = pieces(index.row(), index.column(), Whole::Shown);
+    const std::array<QStringView, 4> parts = {p.first, p.firstCut ? QStringView() : p.separator,
+                                              p.firstCut ? QStringView() : p.second, p.tail};
+    QString text;
+    qsizetype room = shownCharacters;
+    for (const QStringView part : parts) {
+        text += part.left(room);
+        room -= std::min(room, part.size());
+    }
+    const qsizetype whole = parts[0].size() + parts[1].size() + parts[2].size() + parts[3].size();
+    if (p.firstCut || (p.secondCut && !p.second.isEmpty()) || whole > shownCharacters) {
+        // Not within a surrogate pair.
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+        text += u'…';
+    }
+    return text;
+}
+
+QVariant NameTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    // In the order of Column.
+    static constexpr std::array<QStringView, ColumnCount> titles = {u"名称", u"拼音", u"平仄", u"笔画", u"总笔画", u"繁体"};
+    if (section < 0 || section >= ColumnCount)
+        return {};
+    return titles[size_t(section)].toString();
+}
+
+NameTableModel::Pieces NameTableModel::sortPieces(int row, int column) const
+{
+    if (column != Pinyin)
+        return pieces(row, column, Whole::Full);
+    const NameReading &a = full(size_t(row) / entryCount);
+    const NameReading &b = full(size_t(row) % entryCount);
+    return {a.sortPinyin, a.sortPinyin.isEmpty() || b.sortPinyin.isEmpty() ? QStringView() : u" ",
+            b.sortPinyin, {}};
+}
+
+int NameTableModel::compare(int left, int right, int column) const
+{
+    if (column == StrokeSum || column == Strokes) {
+        const auto sum = [this](int row) {
+            return shown(size_t(row) / entryCount).totals.strokeSum + shown(size_t(row) % entryCount).totals.strokeSum;
+        };
+        return sum(left) - sum(right);
+    }
+    const Pieces l = sortPieces(left, column);
+    const Pieces r = sortPieces(right, column);
+    return compareViews({l.first, l.separator, l.second}, {r.first, r.separator, r.second});
+}
+
+bool NameTableModel::contains(QStringView a, QStringView b, const QString &needle, Qt::CaseSensitivity cs)
+{
+    if (a.contains(needle, cs) || b.contains(needle, cs))
+        return true;
+    // Across the join: the end of the first part and the start of the second.
+    const qsizetype reach = needle.size() - 1;
+    const QString across = a.right(reach).toString().append(b.left(reach));
+    return across.contains(needle, cs);
+}
+
+NameTableModel::Filter NameTableModel::filterFor(const QString &typed)
+{
+    Filter filter{typed, hasToneMarks(typed), {}};
+    filter.key = pinyinFilterKey(typed, filter.marked);
+    return filter;
+}
+
+bool NameTableModel::matches(int row, const Filter &filter) const
+{
+    if (filter.text.isEmpty())
+        return true;
+    const size_t i = size_t(row) / entryCount;
+    const size_t j = size_t(row) % entryCount;
+    if (contains(m_entries[i], m_entries[j], filter.text, Qt::CaseInsensitive))
+        return true;
+    if (filter.key.isEmpty())
+        return false;
+    const NameReading &a = full(i);
+    const NameReading &b = full(j);
+    return filter.marked ? contains(a.markedPinyin, b.markedPinyin, filter.key, Qt::CaseSensitive)
+                         : contains(a.plainPinyin, b.plainPinyin, filter.key, Qt::CaseSensitive);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "CombineNames.h"
+#include "NameReading.h"
+
+#include <QAbstractTableModel>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// The 81 names of one start naming, one row each in the memo's order, with
+// how each reads and is written. A name is two entries side by side, and its
+// readings are the two entries' readings joined, so only the nine entries
+// are ever read, and only once a row that holds them is asked for. What is
+// shown reads only the start of a long entry (and its stroke sum); the whole
+// entry is read once a sort, a filter or a copy needs it.
+class NameTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Name, Pinyin, Tones, Strokes, StrokeSum, Traditional, ColumnCount };
+
+    explicit NameTableModel(QObject *parent = nullptr);
+
+    void setEntries(const NameEntries &entries);
+    bool hasNames() const { return m_hasEntries; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The whole text of a cell (what is shown is cut short after a few
+    // hundred characters).
+    QString text(int row, int column) const;
+    // Orders two rows by column: strokes by their sum, pinyin by letters and
+    // then tones, the rest by their text.
+    int compare(int left, int right, int column) const;
+    // What the user typed into the filter field, made ready for matches().
+    struct Filter
+    {
+        QString text;
+        bool marked = false; // typed with tone marks
+        QString key;         // what the pinyin is compared with
+    };
+    static Filter filterFor(const QString &typed);
+    // Whether the row's name holds the filter's text, or its pinyin does,
+    // with the tone marks when the filter has them and without when not.
+    bool matches(int row, const Filter &filter) const;
+
+    static constexpr qsizetype shownCharacters = 200;
+
+private:
+    // A cell's text, as it stands in two parts with a separator between.
+    struct Pieces
+    {
+        QStringView first;
+        QStringView separator;
+        QStringView second;
+        QString tail; // after them all (the stroke sum)
+        bool firstCut = false; // first is only the start of its entry's text
+        bool secondCut = false;
+    };
+    // The start of an entry as shown, and its totals.
+    struct Shown
+    {
+        NameReading reading;
+        bool cut = false;
+        NameTotals totals;
+    };
+    enum class Whole { Shown, Full };
+
+    const Shown &shown(size_t entry) const;
+    const NameReading &full(size_t entry) const;
+    Pieces pieces(int row, int column, Whole whole) const;
+    Pieces sortPieces(int row, int column) const;
+    // Whether needle stands in a followed by b.
+    static bool contains(QStringView a, QStringView b, const QString &needle, Qt::CaseSensitivity cs);
+
+    NameEntries m_entries;
+    bool m_hasEntries = false;
+    mutable std::array<std::optional<Shown>, 9> m_shown;
+    mutable std::array<std::optional<NameReading>, 9> m_full;
+};
