@@ -68,8 +68,8 @@ QString lostStroke(const QImage &used, const QImage &antialiased)
     return QString();
 }
 
-// The first and last rows of image, in device pixels, with ink darker than 64
-// in area: the text's, not the group box frame's grey line.
+// The first and last rows of image with ink darker than 64 in area: the
+// text's, not the group box frame's grey line.
 std::pair<int, int> inkRows(const QImage &image, const QRect &area)
 {
     std::pair<int, int> rows{-1, -1};
@@ -160,12 +160,18 @@ void TestTextStrokes::noStrokeIsLost()
     QVERIFY2(lost.isEmpty(), qPrintable(u"at %1 strokes lost in %2"_s.arg(ratio).arg(lost.join(u", "_s))));
 }
 
-// The caption stands at the very top of the group box: its ink is as tall
-// there as where nothing cuts it off.
+// The caption stands at the very top of the group box, drawn there by the
+// box itself on a screen scaled by a fraction. Its ink touches neither the
+// box's top row nor the label's bottom row, which it would if cut off; and
+// its first letter reads as a T, not an I: serifs hang from both ends of its
+// bar, as in the face's bitmaps. In one bit the outline at 19.5 pixels (13
+// at 1.5), hinted or not, puts them in the bar's own row, and with a foot
+// as wide as an I's the caption read "Iervik".
 void TestTextStrokes::captionIsWhole()
 {
     auto *box = form->findChild<QGroupBox *>(u"GroupBox1"_s);
     QVERIFY(box);
+    QCOMPARE(box->title().front(), u'T');
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
@@ -174,14 +180,40 @@ void TestTextStrokes::captionIsWhole()
     const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     const qreal ratio = box->devicePixelRatioF();
     const QImage grabbed = box->grab().toImage();
-    const QRect area(qFloor(label.left() * ratio), 0, qCeil(label.width() * ratio),
-                     qCeil((label.bottom() + 1) * ratio));
-    const auto window = inkRows(grabbed, area);
-    const QImage alone = drawn(box->font(), box->title(), ratio);
-    const auto whole = inkRows(alone, alone.rect());
-    QVERIFY(window.first >= 0);
-    QVERIFY2(window.first > 0, "the caption's ink touches the group box's top edge");
-    QCOMPARE(window.second - window.first, whole.second - whole.first);
+    const QRect area(QPoint(qFloor(label.left() * ratio), 0),
+                     QPoint(qCeil((label.right() + 1) * ratio) - 1, qCeil((label.bottom() + 1) * ratio) - 1));
+    const auto rows = inkRows(grabbed, area);
+    QVERIFY(rows.first >= 0);
+    QVERIFY2(rows.first > 0, "the caption's ink touches the group box's top edge");
+    QVERIFY2(rows.second < area.bottom(), "the caption's ink touches the label's bottom edge");
+
+    // The T: the columns of its advance and one more, where its bar may
+    // reach; the next letters are lower.
+    const int left = area.left();
+    const int right = left + qCeil(QFontMetricsF(box->font()).horizontalAdvance(u'T') * ratio);
+    int top = rows.first;
+    const auto inkOfRow = [&](int y) {
+        std::pair<int, int> ink{-1, -1};
+        for (int x = left; x <= right; ++x) {
+            if (inked(grabbed, x, y, 64)) {
+                ink.first = ink.first < 0 ? x : ink.first;
+                ink.second = x;
+            }
+        }
+        return ink;
+    };
+    while (top < rows.second && inkOfRow(top).first < 0)
+        ++top;
+    const auto [barLeft, barRight] = inkOfRow(top);
+    // Under an end of the bar, or a pixel either side of it.
+    const auto serif = [&](int end) {
+        return inked(grabbed, end - 1, top + 1, 64) || inked(grabbed, end, top + 1, 64)
+               || inked(grabbed, end + 1, top + 1, 64);
+    };
+    QVERIFY2(barRight - barLeft >= 4 && serif(barLeft) && serif(barRight),
+             qPrintable(u"at %1 the T's bar (columns %2 to %3) has no serif hanging from each end"_s.arg(ratio)
+                            .arg(barLeft)
+                            .arg(barRight)));
 }
 
 QTEST_MAIN(TestTextStrokes)
