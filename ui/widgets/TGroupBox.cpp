@@ -83,7 +83,9 @@ void TGroupBox::drawCaption(QPainter &painter, const QStyleOptionGroupBox &optio
     painter.setWorldTransform(QTransform::fromTranslate(device.dx(), device.dy()) * beyondWorld.inverted());
     painter.setFont(font);
     painter.setPen(option.textColor.isValid() ? option.textColor : option.palette.color(QPalette::WindowText));
-    int flags = Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop;
+    // Centred in the label, which holds the caption and the style's margins:
+    // at the smaller size it keeps them on both sides.
+    int flags = Qt::TextShowMnemonic | Qt::AlignHCenter | Qt::AlignTop;
     if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
         flags |= Qt::TextHideMnemonic;
     const QRect deviceLabel(QPoint(qRound(label.left() * ratio), qRound(label.top() * ratio)),
