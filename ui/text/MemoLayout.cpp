@@ -230,6 +230,8 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
     qreal x = 0;
     qsizetype afterSpaces = start; // the last place after spaces where the line may end
     bool afterSpace = false;
+    QChar::Script run = QChar::Script_Common; // the script of the run so far, as Qt's itemizer finds it
+    bool leadingCommon = false; // whether the line starts with characters of no script of their own
     qsizetype i = start;
     while (true) {
         if (i == m_preeditAt) {
@@ -249,9 +251,22 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         if (c == u'\n')
             return {start, i, i + 1};
         qsizetype length = 1;
-        const qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length);
+        QChar::Script script = QChar::Script_Common;
+        const qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length, &script);
         if (advance == CharacterAdvances::contextual)
             return shapedLine(start);
+        // Spaces, digits and punctuation are drawn in the face of the run
+        // they stand in, those at the start of the line in that of the run
+        // after them.
+        if (script == QChar::Script_Common) {
+            if (!advances.inRunOf(run))
+                return shapedLine(start);
+            leadingCommon = leadingCommon || run == QChar::Script_Common;
+        } else if (script != run) {
+            if (leadingCommon && run == QChar::Script_Common && !advances.inRunOf(script))
+                return shapedLine(start);
+            run = script;
+        }
         if (isBreakingSpace(c)) {
             x = c == u'\t' ? (std::floor(x / tabStopDistance) + 1) * tabStopDistance : x + advance;
             afterSpace = true;
