@@ -225,7 +225,8 @@ void CharacterAdvances::judge(Face &face)
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
     layout.endLayout();
-    if (qAbs(line.naturalTextWidth() - sum) > advanceTolerance * qreal(face.tried.size())) {
+    // Where the pen ends: a face made bold by Qt overhangs its last glyph.
+    if (qAbs(line.cursorToX(int(sample.size())) - sum) > advanceTolerance * qreal(face.tried.size())) {
         face.state = Face::Contextual;
     } else {
         readTable(face);
@@ -270,29 +271,35 @@ std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t 
     const quint32 record = std::min<quint32>(glyphs[0], face.metricsCount - 1u);
     const qreal advance =
         qFromBigEndian<quint16>(face.hmtx.constData() + record * hmtxRecordSize) * face.unitsToPixels;
-    return face.rounded ? std::round(advance) : advance;
+    switch (face.rounding) {
+    case Face::WholePixels:
+        return std::round(advance);
+    case Face::Truncated:
+        return std::floor(advance * 64) / 64;
+    case Face::Nearest:
+        break;
+    }
+    return std::round(advance * 64) / 64;
 }
 
+// Qt keeps advances in 26.6 fixed point: hinted faces round them to whole
+// pixels, others cut the face's own advance to 1/64 pixel (or round it);
+// the table serves in whichever way gives every sample exactly.
 bool CharacterAdvances::calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples)
 {
-    face.rounded = false;
-    int considered = 0;
-    int exact = 0;
-    int rounded = 0;
-    for (const auto &[c, measured] : samples) {
-        const std::optional<qreal> advance = tableAdvance(face, c);
-        if (!advance)
-            continue;
-        ++considered;
-        exact += qAbs(*advance - measured) <= advanceTolerance;
-        rounded += qAbs(std::round(*advance) - measured) <= advanceTolerance;
+    for (const Face::Rounding rounding : {Face::WholePixels, Face::Truncated, Face::Nearest}) {
+        face.rounding = rounding;
+        int considered = 0;
+        int exact = 0;
+        for (const auto &[c, measured] : samples) {
+            const std::optional<qreal> advance = tableAdvance(face, c);
+            if (!advance)
+                continue;
+            ++considered;
+            exact += qAbs(*advance - measured) < 1e-6;
+        }
+        if (considered > 0 && exact == considered)
+            return true;
     }
-    if (considered == 0)
-        return false;
-    // Whole-pixel advances agree both ways; Qt's hinted faces round.
-    if (rounded == considered) {
-        face.rounded = true;
-        return true;
-    }
-    return exact == considered;
+    return false;
 }

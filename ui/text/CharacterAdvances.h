@@ -90,7 +90,9 @@ private:
         QByteArray hmtx;
         quint16 metricsCount = 0;
         qreal unitsToPixels = 0;
-        bool rounded = false; // Qt rounds each advance to whole pixels
+        // How Qt turns the table's advances into its own.
+        enum Rounding { WholePixels, Truncated, Nearest };
+        Rounding rounding = Nearest;
         bool hasTable = false;
         State state = Trying;
         std::vector<std::pair<char32_t, qreal>> tried; // characters and Qt's advances
@@ -110,7 +112,7 @@ private:
     static void readTable(Face &face);
     static std::optional<qreal> tableAdvance(const Face &face, char32_t c);
     // Whether face's table gives Qt's advance for every sample it holds (at
-    // least one), and whether rounded.
+    // least one), and how rounded.
     static bool calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples);
 
     static constexpr float unmeasured = -1;

@@ -370,6 +370,8 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
             lettersOnly = isAsciiLetterOrDigit(text[k].unicode());
         if (lettersOnly)
             return overflow;
+        if (const std::optional<qsizetype> end = breakByKinds(start, overflow))
+            return *end;
         QTextBoundaryFinder lines(QTextBoundaryFinder::Line, window);
         lines.setPosition(overflow - start);
         if (lines.isAtBoundary())
@@ -390,6 +392,41 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
     graphemes.toStart();
     const qsizetype first = graphemes.toNextBoundary();
     return first > 0 ? start + first : std::max(overflow, start + 1);
+}
+
+// The last place up to overflow where a line may end, or overflow itself
+// where it may end nowhere before it, while the characters on both sides of
+// each place tell; nothing where one does not. Asking QTextBoundaryFinder
+// instead cost about 1 µs a line: Ctrl+End in the worst case of Cyrillic
+// took 119 ms, kana 121 ms, Han with its commas 203 ms.
+std::optional<qsizetype> MemoLayout::breakByKinds(qsizetype start, qsizetype overflow) const
+{
+    const QChar *text = m_text.constData();
+    const qsizetype size = m_text.size();
+    const auto at = [&](qsizetype i) -> char32_t {
+        if (text[i].isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(text[i], text[i + 1]);
+        return text[i].unicode();
+    };
+    const auto before = [&](qsizetype i) {
+        return i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate() ? i - 2 : i - 1;
+    };
+    qsizetype position = overflow;
+    char32_t after = at(position);
+    while (position > start) {
+        const qsizetype previous = before(position);
+        const char32_t c = at(previous);
+        const std::optional<bool> mayBreak = m_breakKinds.mayBreakBetween(c, after);
+        if (!mayBreak)
+            return std::nullopt;
+        if (*mayBreak)
+            return position;
+        position = previous;
+        after = c;
+    }
+    // Letters that hold on to each other all the way: the line ends between
+    // two of them, where it overflowed.
+    return overflow;
 }
 
 // Whether a line may end before position, which follows spaces: not before

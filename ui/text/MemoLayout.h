@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CharacterAdvances.h"
+#include "LineBreakKinds.h"
 
 #include <QFont>
 #include <QString>
@@ -75,6 +76,7 @@ private:
     Line breakLine(qsizetype start);
     Line shapedLine(qsizetype start);
     qsizetype breakBefore(qsizetype start, qsizetype overflow, qsizetype afterSpaces) const;
+    std::optional<qsizetype> breakByKinds(qsizetype start, qsizetype overflow) const;
     bool mayBreakAfterSpaces(qsizetype position) const;
     bool startsParagraph(qsizetype index) const;
     void measureNextLine();
@@ -84,6 +86,7 @@ private:
     const QString &m_text;
     QFont m_font;
     std::unique_ptr<CharacterAdvances> m_advances;
+    mutable LineBreakKinds m_breakKinds;
     qreal m_width = 1;
     std::vector<qsizetype> m_starts{0};
     bool m_complete = false; // m_starts holds the last line's start
