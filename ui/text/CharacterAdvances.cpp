@@ -1,5 +1,7 @@
 #include "CharacterAdvances.h"
 
+#include "PlainScripts.h"
+
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QtEndian>
@@ -21,30 +23,6 @@ constexpr qreal advanceTolerance = 1.0 / 64 + 1e-6;
 QString stringOf(char32_t c)
 {
     return QString::fromUcs4(&c, 1);
-}
-
-// The scripts whose letters keep their own shape and width whatever stands
-// beside them (in the faces whose glyphs prove it); the others join, reorder
-// or stack their letters.
-bool isSimpleScript(QChar::Script script)
-{
-    switch (script) {
-    case QChar::Script_Latin:
-    case QChar::Script_Greek:
-    case QChar::Script_Cyrillic:
-    case QChar::Script_Armenian:
-    case QChar::Script_Hebrew:
-    case QChar::Script_Georgian:
-    case QChar::Script_Hangul:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Bopomofo:
-    case QChar::Script_Han:
-    case QChar::Script_Yi:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Hangul jamo, which Qt composes into syllables.
@@ -103,7 +81,7 @@ qreal CharacterAdvances::measure(char32_t c, QChar::Script script, bool *keep)
         return contextual;
     if (script == QChar::Script_Common)
         return measureCommon(c, keep);
-    if (!isSimpleScript(script) || isConjoiningJamo(c))
+    if (!isPlainScript(script) || isConjoiningJamo(c))
         return contextual;
     const int face = faceDrawing(c, script);
     return face < 0 ? contextual : fromFace(m_faces[size_t(face)], c, keep);

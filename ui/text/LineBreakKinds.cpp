@@ -1,5 +1,7 @@
 #include "LineBreakKinds.h"
 
+#include "PlainScripts.h"
+
 #include <QString>
 #include <QTextBoundaryFinder>
 
@@ -18,29 +20,6 @@ bool isIdeograph(char32_t c)
 bool isHangulSyllable(char32_t c)
 {
     return c >= 0xac00 && c <= 0xd7a3;
-}
-
-// The scripts whose letters Unicode's rules break by their kind alone; the
-// others are broken by a dictionary or hold on to their marks.
-bool isPlainScript(QChar::Script script)
-{
-    switch (script) {
-    case QChar::Script_Latin:
-    case QChar::Script_Greek:
-    case QChar::Script_Cyrillic:
-    case QChar::Script_Armenian:
-    case QChar::Script_Hebrew:
-    case QChar::Script_Georgian:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Bopomofo:
-    case QChar::Script_Han:
-    case QChar::Script_Hangul:
-    case QChar::Script_Yi:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isLetter(char32_t c)
