@@ -18,12 +18,22 @@ const QString memoFace = u"AR PL UMing CN"_s;
 const QString latinFace = u"DejaVu Sans"_s;
 constexpr int pixelSize = 16;
 
-QFont fontOf(const QString &family)
+QFont fontOf(const QString &family, bool bold = false)
 {
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setKerning(false);
+    font.setBold(bold);
     return font;
+}
+
+// count characters from first on.
+QString run(char32_t first, int count)
+{
+    QString text;
+    for (char32_t c = first; c < first + char32_t(count); ++c)
+        text += QString::fromUcs4(&c, 1);
+    return text;
 }
 
 Starts lineStarts(MemoLayout &layout)
@@ -123,8 +133,16 @@ void TestMemoLayout::checkLines(const QString &text, const QFont &font, qreal wi
 void TestMemoLayout::breaksAsQtDoes_data()
 {
     QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("text");
     QTest::addColumn<qreal>("ems"); // the width, in character heights
+
+    QString hanWithCommas;
+    for (const QChar c : run(U'\u6797', 40))
+        hanWithCommas += hanWithCommas.size() % 3 == 2 ? u"，"_s + c : QString(c);
+    QString hanAndLatin;
+    for (int i = 0; i < 40; ++i)
+        hanAndLatin += QString(QChar(char16_t(0x4e00 + 37 * i))) + QChar(char16_t(u'a' + i % 26));
 
     const QList<std::pair<const char *, QString>> texts = {
         {"CJK punctuation", u"请在这九个框输入字，林森雨木山水火土。金石日月星云风花草竹，请在这九个框输入字。雨木"_s},
@@ -137,11 +155,24 @@ void TestMemoLayout::breaksAsQtDoes_data()
         {"a Latin word wider than a line", u"ab "_s + QString(70, u'w') + u" cd"_s},
         {"tabs", u"a\tbb\tccc\tdddd\te\tf\tg\th"_s},
         {"line breaks", u"请在这九个框\n\n输入字，林森雨木山水火土\n金"_s},
+        {"Han with a comma after every two", hanWithCommas},
+        {"Han and Latin alternating", hanAndLatin},
+        {"ideographs outside the BMP", run(U'\U00020000', 60)},
+        {"kana", run(U'\u3041', 40) + run(U'\u30a1', 40)},
+        {"Hangul syllables", run(U'\uac00', 80)},
+        {"Cyrillic", run(U'\u0410', 64)},
+        {"Greek", run(U'\u03b1', 25).repeated(2) + u" "_s + run(U'\u0391', 17)},
+        {"Hebrew letters without spaces", run(U'\u05d0', 27).repeated(2)},
+        {"Thai", u"ภาษาไทยเป็นภาษาที่ไม่มีการเว้นวรรคระหว่างคำสวัสดีครับยินดีต้อนรับ"_s.repeated(2)},
+        {"Devanagari", u"हिन्दी भाषा में लिखा गया यह वाक्य कई पंक्तियों में टूटता है क्षत्रिय"_s.repeated(2)},
+        {"Latin with combining marks", u"a\u0301b\u0308c\u0302\u0323d "_s.repeated(12)},
     };
-    for (const QString &family : {memoFace, latinFace}) {
+    const QList<std::pair<QString, bool>> faces = {{memoFace, false}, {memoFace, true}, {latinFace, false}};
+    for (const auto &[family, bold] : faces) {
         for (const auto &[name, text] : texts) {
             for (const qreal ems : {5.5, 9.0}) {
-                QTest::addRow("%s, %s, %g em", name, qPrintable(family), ems) << family << text << ems;
+                QTest::addRow("%s, %s%s, %g em", name, qPrintable(family), bold ? " bold" : "", ems)
+                    << family << bold << text << ems;
             }
         }
     }
@@ -151,10 +182,11 @@ void TestMemoLayout::breaksAsQtDoes_data()
 void TestMemoLayout::breaksAsQtDoes()
 {
     QFETCH(QString, family);
+    QFETCH(bool, bold);
     QFETCH(QString, text);
     QFETCH(qreal, ems);
 
-    const QFont font = fontOf(family);
+    const QFont font = fontOf(family, bold);
     const qreal width = ems * pixelSize;
     MemoLayout layout(text);
     layout.setFont(font);
@@ -347,9 +379,9 @@ void TestMemoLayout::linesTileAnyText()
         again.setPreedit(preeditAt, u"pinyin"_s);
         again.lineCount();
         edited.insert(preeditAt / 2, u"林 "_s);
-        again.textChanged(preeditAt / 2);
+        again.invalidateFrom(preeditAt / 2);
         edited.remove(preeditAt / 2, 2);
-        again.textChanged(preeditAt / 2);
+        again.invalidateFrom(preeditAt / 2);
         QCOMPARE(lineStarts(again), lineStarts(layout));
     }
 }

@@ -75,7 +75,7 @@ bool MemoLayout::setPreedit(qsizetype position, const QString &text)
     m_preeditAt = position;
     m_preedit = text;
     m_preeditWidth = text.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text);
-    textChanged(std::clamp<qsizetype>(changed, 0, m_text.size()));
+    invalidateFrom(std::clamp<qsizetype>(changed, 0, m_text.size()));
     return true;
 }
 
@@ -90,7 +90,7 @@ void MemoLayout::forgetLines()
 // A line's end depends on the text up to the character that did not fit,
 // which lies at most as far as the end of the line after it; three lines of
 // margin cover that and the characters that hold on to their neighbours.
-void MemoLayout::textChanged(qsizetype position)
+void MemoLayout::invalidateFrom(qsizetype position)
 {
     const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
     const qsizetype holding = qsizetype(after - m_starts.begin()) - 1;
@@ -102,9 +102,9 @@ void MemoLayout::textChanged(qsizetype position)
 
 // A line depends only on the text from its start on, so a line that starts
 // where an old one started, in text the edit left alone, is that old line.
-// Ctrl+End after an edit near the top of the worst case (5.3 M characters,
-// Release) took 29 to 54 ms, 150 ms at worst, with every line measured
-// again; 1 to 9 ms with this.
+// Without this, Ctrl+End after an edit near the top of the worst case would
+// measure every line again, as Ctrl+End right after start naming does
+// (80-90 ms for Han in Release); with it, 1-3 ms.
 void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
 {
     const auto after = std::lower_bound(m_starts.begin(), m_starts.end(), position + removed);
@@ -112,7 +112,7 @@ void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype i
     for (qsizetype &start : oldStarts)
         start += inserted - removed;
     const bool complete = m_complete;
-    textChanged(position);
+    invalidateFrom(position);
     m_oldStarts = std::move(oldStarts);
     m_oldStartsSeen = 0;
     m_oldComplete = complete;
@@ -173,9 +173,9 @@ bool MemoLayout::startsParagraph(qsizetype index) const
 }
 
 // The lines of the last paragraph asked for are remembered: looking for its
-// start again for each line drawn reads every line start of a paragraph of
-// millions of characters; at the end of a full memo a preedit or an undo
-// took 5-12 ms to paint that way, 2 ms so.
+// start again for each line drawn would read every line start of a
+// paragraph of millions of characters (170,000 lines in the worst case of
+// Han) for each line in view.
 Qt::LayoutDirection MemoLayout::direction(qsizetype index)
 {
     qsizetype first = index;

@@ -20,9 +20,10 @@
 // asks: breaking text whose characters have widths of their own costs a few
 // nanoseconds per character (each character's advance is measured once), so
 // even the far end of a text of millions of characters is found within
-// milliseconds. A line holding characters whose width depends on their
-// neighbours (joining scripts, marks, emoji sequences, characters from a
-// fallback face) is measured by Qt's text layout instead. An edit forgets only
+// milliseconds, in every script whose letters keep their width (from
+// whichever face draws them). A line holding characters whose width depends
+// on their neighbours (joining and Indic scripts, Thai, marks, emoji
+// sequences) is measured by Qt's text layout instead. An edit forgets only
 // the lines from shortly before it on.
 //
 // The text an input method is composing (the preedit) takes room in the line
@@ -49,7 +50,7 @@ public:
     static constexpr qsizetype maxLineLength = 1024;
 
     // The text has changed from position on; what comes before is as it was.
-    void textChanged(qsizetype position);
+    void invalidateFrom(qsizetype position);
     // The preedit stands at position (none while text is empty); whether
     // that changes anything.
     bool setPreedit(qsizetype position, const QString &text);
