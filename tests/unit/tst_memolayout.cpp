@@ -149,7 +149,7 @@ void TestMemoLayout::breaksAsQtDoes_data()
         {"Arabic", u"مرحبا بالعالم هذا نص عربي طويل يلتف على عدة أسطر في المذكرة ويبقى كل سطر ضمن العرض"_s},
         {"Hebrew", u"שלום עולם זהו טקסט עברי ארוך שנשבר על פני כמה שורות בתוך הרשימה"_s},
         {"combining marks", u"xe\u0301\u0323"_s.repeated(40)},
-        {"emoji sequences and flags", u"👨\u200d👩\u200d👧🇨🇳🇯🇵👍🏽❤\ufe0f"_s.repeated(8)},
+        {"emoji sequences and flags", u"👨\u200d👩\u200d👧🇨🇳🇯🇵👍🏽❤\ufe0f"_s.repeated(16)},
         {"missing glyphs", u"\ue000\ue001\U0010fffd\u0fff"_s.repeated(20)},
         {"Latin words", u"Rain Wood Stone River Cloud Moon Star Leaf Snow "_s.repeated(3)},
         {"a Latin word wider than a line", u"ab "_s + QString(70, u'w') + u" cd"_s},
@@ -163,9 +163,9 @@ void TestMemoLayout::breaksAsQtDoes_data()
         {"Cyrillic", run(U'\u0410', 64)},
         {"Greek", run(U'\u03b1', 25).repeated(2) + u" "_s + run(U'\u0391', 17)},
         {"Hebrew letters without spaces", run(U'\u05d0', 27).repeated(2)},
-        {"Thai", u"ภาษาไทยเป็นภาษาที่ไม่มีการเว้นวรรคระหว่างคำสวัสดีครับยินดีต้อนรับ"_s.repeated(2)},
+        {"Thai", u"ภาษาไทยเป็นภาษาที่ไม่มีการเว้นวรรคระหว่างคำสวัสดีครับยินดีต้อนรับ"_s.repeated(4)},
         {"Devanagari", u"हिन्दी भाषा में लिखा गया यह वाक्य कई पंक्तियों में टूटता है क्षत्रिय"_s.repeated(2)},
-        {"Latin with combining marks", u"a\u0301b\u0308c\u0302\u0323d "_s.repeated(12)},
+        {"Latin with combining marks", u"a\u0301b\u0308c\u0302\u0323d "_s.repeated(24)},
     };
     const QList<std::pair<QString, bool>> faces = {{memoFace, false}, {memoFace, true}, {latinFace, false}};
     for (const auto &[family, bold] : faces) {

@@ -31,22 +31,6 @@ bool isConjoiningJamo(char32_t c)
     return (c >= 0x1100 && c <= 0x11ff) || (c >= 0xa960 && c <= 0xa97f) || (c >= 0xd7b0 && c <= 0xd7ff);
 }
 
-bool isMarkOrControl(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-    case QChar::Other_Control:
-    case QChar::Other_Surrogate:
-    case QChar::Other_NotAssigned:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 CharacterAdvances::CharacterAdvances(const QFont &font)
@@ -203,8 +187,10 @@ void CharacterAdvances::judge(Face &face)
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
     layout.endLayout();
-    // Where the pen ends: a face made bold by Qt overhangs its last glyph.
-    if (qAbs(line.cursorToX(int(sample.size())) - sum) > advanceTolerance * qreal(face.tried.size())) {
+    // How far the pen moves (from the right in right-to-left text): a face
+    // made bold by Qt overhangs its last glyph.
+    const qreal moved = qAbs(line.cursorToX(int(sample.size())) - line.cursorToX(0));
+    if (qAbs(moved - sum) > advanceTolerance * qreal(face.tried.size())) {
         face.state = Face::Contextual;
     } else {
         readTable(face);

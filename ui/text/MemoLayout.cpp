@@ -43,6 +43,7 @@ constexpr qsizetype firstShapedPiece = 64;
 MemoLayout::MemoLayout(const QString &text)
     : m_text(text)
     , m_advances(std::make_unique<CharacterAdvances>(QFont()))
+    , m_clusters(std::make_unique<ClusterAdvances>(QFont()))
 {
 }
 
@@ -52,6 +53,7 @@ void MemoLayout::setFont(const QFont &font)
 {
     m_font = font;
     m_advances = std::make_unique<CharacterAdvances>(font);
+    m_clusters = std::make_unique<ClusterAdvances>(font);
     m_preeditWidth = m_preedit.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(m_preedit);
     forgetLines();
 }
@@ -210,7 +212,24 @@ Qt::LayoutDirection MemoLayout::direction(qsizetype index)
 void MemoLayout::measureNextLine()
 {
     m_preeditOnNextLine = false;
-    const Line line = breakLine(m_starts.back());
+    m_clusterScripts.clear();
+    const qsizetype start = m_starts.back();
+    Line line = breakLine(start);
+    // The first lines broken by clusters of a script are checked against
+    // Qt's layout of them.
+    if (std::any_of(m_clusterScripts.begin(), m_clusterScripts.end(),
+                    [this](QChar::Script script) { return m_clusters->needsCheck(script); })) {
+        const bool preeditOnNextLine = m_preeditOnNextLine;
+        m_preeditOnNextLine = false;
+        const Line shaped = shapedLine(start);
+        const bool agreed = shaped.end == line.end && shaped.next == line.next;
+        for (const QChar::Script script : m_clusterScripts)
+            m_clusters->checked(script, agreed);
+        if (agreed)
+            m_preeditOnNextLine = preeditOnNextLine;
+        else
+            line = shaped;
+    }
     if (line.end == m_text.size() && line.next == line.end && !m_preeditOnNextLine) {
         m_complete = true;
         m_oldStarts.clear();
@@ -232,6 +251,9 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
     bool afterSpace = false;
     QChar::Script run = QChar::Script_Common; // the script of the run so far, as Qt's itemizer finds it
     bool leadingCommon = false; // whether the line starts with characters of no script of their own
+    qsizetype last = -1; // the last character that took room, its length and its advance
+    qsizetype lastLength = 0;
+    qreal lastAdvance = 0;
     qsizetype i = start;
     while (true) {
         if (i == m_preeditAt) {
@@ -247,14 +269,26 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         }
         if (i >= limit)
             break;
-        const char16_t c = text[i].unicode();
+        char16_t c = text[i].unicode();
         if (c == u'\n')
             return {start, i, i + 1};
         qsizetype length = 1;
         QChar::Script script = QChar::Script_Common;
-        const qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length, &script);
-        if (advance == CharacterAdvances::contextual)
-            return shapedLine(start);
+        qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length, &script);
+        if (advance == CharacterAdvances::contextual) {
+            // A mark after a character measured alone: the two are one
+            // cluster, measured again from the character on.
+            if (last + lastLength == i && i != m_preeditAt && ClusterAdvances::extends(text, i, size)) {
+                x -= lastAdvance;
+                i = last;
+                c = text[i].unicode();
+            }
+            advance = m_clusters->at(text, i, size, run, &length, &script);
+            if (advance == ClusterAdvances::contextual)
+                return shapedLine(start);
+            if (std::find(m_clusterScripts.begin(), m_clusterScripts.end(), script) == m_clusterScripts.end())
+                m_clusterScripts.push_back(script);
+        }
         // Spaces, digits and punctuation are drawn in the face of the run
         // they stand in, those at the start of the line in that of the run
         // after them.
@@ -283,6 +317,9 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             return {start, end, end};
         }
         x += advance;
+        last = i;
+        lastLength = length;
+        lastAdvance = advance;
         i += length;
         if (endsLine(c))
             return {start, i, i};

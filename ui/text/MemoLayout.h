@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CharacterAdvances.h"
+#include "ClusterAdvances.h"
 #include "LineBreakKinds.h"
 
 #include <QFont>
@@ -87,6 +88,9 @@ private:
     const QString &m_text;
     QFont m_font;
     std::unique_ptr<CharacterAdvances> m_advances;
+    std::unique_ptr<ClusterAdvances> m_clusters;
+    // The scripts of the clusters the line just broken was measured by.
+    std::vector<QChar::Script> m_clusterScripts;
     mutable LineBreakKinds m_breakKinds;
     qreal m_width = 1;
     std::vector<qsizetype> m_starts{0};

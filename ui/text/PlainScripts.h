@@ -26,3 +26,21 @@ inline bool isPlainScript(QChar::Script script)
         return false;
     }
 }
+
+// Marks, joiners, controls and what has no character of its own: they hold
+// on to their neighbours, or stand for nothing.
+inline bool isMarkOrControl(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,134 @@
+#include "ClusterAdvances.h"
+
+#include "PlainScripts.h"
+
+#include <QTextLayout>
+
+namespace {
+
+char32_t codePointAt(const QChar *text, qsizetype i, qsizetype size, qsizetype *length)
+{
+    const char16_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+        *length = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1].unicode());
+    }
+    *length = 1;
+    return c;
+}
+
+bool isRegionalIndicator(char32_t c)
+{
+    return c >= 0x1f1e6 && c <= 0x1f1ff;
+}
+
+// What holds on to the character before it.
+bool extendsCluster(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return c == 0x200d || (c >= 0x1f3fb && c <= 0x1f3ff) || (c >= 0xe0020 && c <= 0xe007f);
+    }
+}
+
+// A character a cluster may start with.
+bool mayStartCluster(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return !isMarkOrControl(c) && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+}
+
+// The scripts whose clusters Qt shapes alike wherever they stand: those
+// whose letters keep their width, and Thai and Lao, whose marks stay on
+// their own letter.
+bool hasSelfContainedClusters(QChar::Script script)
+{
+    return isPlainScript(script) || script == QChar::Script_Thai || script == QChar::Script_Lao
+        || script == QChar::Script_Common;
+}
+
+} // namespace
+
+ClusterAdvances::ClusterAdvances(const QFont &font)
+    : m_font(font)
+{
+    m_checksLeft.fill(checksPerScript);
+}
+
+qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar::Script run, qsizetype *length,
+                          QChar::Script *script)
+{
+    qsizetype step = 1;
+    const char32_t first = codePointAt(text, i, size, &step);
+    *script = QChar::script(first);
+    *length = step;
+    // Spaces, digits, punctuation and emoji take the face of the run they
+    // stand in; alone, that of Latin text.
+    if (!mayStartCluster(first) || !hasSelfContainedClusters(*script) || m_refused[size_t(*script)]
+        || (*script == QChar::Script_Common && run > QChar::Script_Latin))
+        return contextual;
+    qsizetype end = i + step;
+    if (isRegionalIndicator(first) && end < size && isRegionalIndicator(codePointAt(text, end, size, &step)))
+        end += step;
+    bool afterJoiner = false;
+    while (end < size) {
+        const char32_t next = codePointAt(text, end, size, &step);
+        if (!afterJoiner && !extendsCluster(next))
+            break;
+        afterJoiner = next == 0x200d;
+        end += step;
+        if (end - i > longestCluster)
+            return contextual;
+    }
+    *length = end - i;
+    const QStringView cluster(text + i, end - i);
+    if (cluster.size() <= 4) {
+        quint64 key = 0;
+        for (qsizetype k = 0; k < cluster.size(); ++k)
+            key |= quint64(cluster[k].unicode()) << (16 * k);
+        return remembered(m_short, key, cluster);
+    }
+    return remembered(m_long, cluster.toString(), cluster);
+}
+
+template<typename Key>
+qreal ClusterAdvances::remembered(QHash<Key, float> &known, const Key &key, QStringView cluster)
+{
+    const auto found = known.constFind(key);
+    if (found != known.cend())
+        return *found;
+    const qreal advance = measure(cluster);
+    known.insert(key, float(advance));
+    return advance;
+}
+
+bool ClusterAdvances::extends(const QChar *text, qsizetype i, qsizetype size)
+{
+    qsizetype length = 1;
+    return extendsCluster(codePointAt(text, i, size, &length));
+}
+
+qreal ClusterAdvances::measure(QStringView cluster)
+{
+    QTextLayout layout(cluster.toString(), m_font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return qAbs(line.cursorToX(int(cluster.size())) - line.cursorToX(0));
+}
+
+void ClusterAdvances::checked(QChar::Script script, bool agreed)
+{
+    quint8 &left = m_checksLeft[size_t(script)];
+    if (agreed) {
+        left = left > 0 ? left - 1 : 0;
+    } else {
+        left = 0;
+        m_refused[size_t(script)] = true;
+    }
+}
