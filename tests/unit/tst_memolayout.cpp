@@ -211,6 +211,12 @@ void TestMemoLayout::namesMoveWhole_data()
         QTest::addRow("a name before closing punctuation, %s", face.constData())
             << family << u"请请请 请在在，"_s << Starts{0, 4};
         QTest::addRow("the start-up names, %s", face.constData()) << family << startupNames() << Starts{};
+        QTest::addRow("Thai names, %s", face.constData())
+            << family << u"สมชาย สมหญิง วิชัย ประเสริฐ กาญจนา "_s.repeated(6) << Starts{};
+        QTest::addRow("Hindi names, %s", face.constData())
+            << family << u"राम सीता लक्ष्मण कृष्ण राधा "_s.repeated(6) << Starts{};
+        QTest::addRow("Korean names with punctuation, %s", face.constData())
+            << family << u"김민준， 이서연。 박지호， 최수아。 "_s.repeated(6) << Starts{};
     }
 }
 

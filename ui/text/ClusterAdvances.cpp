@@ -43,13 +43,34 @@ bool mayStartCluster(char32_t c)
 }
 
 // The scripts whose clusters Qt shapes alike wherever they stand: those
-// whose letters keep their width, and Thai and Lao, whose marks stay on
-// their own letter.
+// whose letters keep their width; Thai and Lao, whose marks stay on their
+// own letter; the Indic scripts, whose consonants join across a virama into
+// one syllable but not from one syllable to the next.
 bool hasSelfContainedClusters(QChar::Script script)
 {
-    return isPlainScript(script) || script == QChar::Script_Thai || script == QChar::Script_Lao
-        || script == QChar::Script_Common;
+    switch (script) {
+    case QChar::Script_Common:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Devanagari:
+    case QChar::Script_Bengali:
+    case QChar::Script_Gurmukhi:
+    case QChar::Script_Gujarati:
+    case QChar::Script_Oriya:
+    case QChar::Script_Tamil:
+    case QChar::Script_Telugu:
+    case QChar::Script_Kannada:
+    case QChar::Script_Malayalam:
+    case QChar::Script_Sinhala:
+        return true;
+    default:
+        return isPlainScript(script);
+    }
 }
+
+// The canonical combining class of a virama, after which the next consonant
+// belongs to the same syllable.
+constexpr int viramaClass = 9;
 
 } // namespace
 
@@ -67,10 +88,15 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar:
     *script = QChar::script(first);
     *length = step;
     // Spaces, digits, punctuation and emoji take the face of the run they
-    // stand in; alone, that of Latin text.
-    if (!mayStartCluster(first) || !hasSelfContainedClusters(*script) || m_refused[size_t(*script)]
-        || (*script == QChar::Script_Common && run > QChar::Script_Latin))
+    // stand in: in a run of another script than Latin, they are measured
+    // after a letter of that script.
+    const bool inForeignRun = *script == QChar::Script_Common && run > QChar::Script_Latin;
+    const QChar::Script checkedAs = inForeignRun ? run : *script;
+    if (!mayStartCluster(first) || !hasSelfContainedClusters(checkedAs) || m_refused[size_t(checkedAs)]
+        || (inForeignRun && m_base[size_t(run)] == 0))
         return contextual;
+    if (*script != QChar::Script_Common && m_base[size_t(*script)] == 0)
+        m_base[size_t(*script)] = first;
     qsizetype end = i + step;
     if (isRegionalIndicator(first) && end < size && isRegionalIndicator(codePointAt(text, end, size, &step)))
         end += step;
@@ -79,13 +105,17 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar:
         const char32_t next = codePointAt(text, end, size, &step);
         if (!afterJoiner && !extendsCluster(next))
             break;
-        afterJoiner = next == 0x200d;
+        afterJoiner = next == 0x200d || QChar::combiningClass(next) == viramaClass;
         end += step;
         if (end - i > longestCluster)
             return contextual;
     }
     *length = end - i;
     const QStringView cluster(text + i, end - i);
+    if (inForeignRun) {
+        const QString base = QString::fromUcs4(&m_base[size_t(run)], 1);
+        return remembered(m_long, base + cluster.toString(), cluster, base);
+    }
     if (cluster.size() <= 4) {
         quint64 key = 0;
         for (qsizetype k = 0; k < cluster.size(); ++k)
@@ -96,12 +126,12 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar:
 }
 
 template<typename Key>
-qreal ClusterAdvances::remembered(QHash<Key, float> &known, const Key &key, QStringView cluster)
+qreal ClusterAdvances::remembered(QHash<Key, float> &known, const Key &key, QStringView cluster, const QString &after)
 {
     const auto found = known.constFind(key);
     if (found != known.cend())
         return *found;
-    const qreal advance = measure(cluster);
+    const qreal advance = measure(after + cluster.toString()) - (after.isEmpty() ? 0 : measure(after));
     known.insert(key, float(advance));
     return advance;
 }
@@ -112,9 +142,9 @@ bool ClusterAdvances::extends(const QChar *text, qsizetype i, qsizetype size)
     return extendsCluster(codePointAt(text, i, size, &length));
 }
 
-qreal ClusterAdvances::measure(QStringView cluster)
+qreal ClusterAdvances::measure(const QString &cluster)
 {
-    QTextLayout layout(cluster.toString(), m_font);
+    QTextLayout layout(cluster, m_font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);

@@ -23,9 +23,18 @@ public:
 
     // The cluster that starts at text[i], in a run of script run: its
     // advance, or contextual, and its length in *length and the script of its
-    // first character in *script.
+    // first character in *script. A cluster of the Common script in a run of
+    // another script than Latin is checked as one of that script.
     qreal at(const QChar *text, qsizetype i, qsizetype size, QChar::Script run, qsizetype *length,
              QChar::Script *script);
+
+    // A letter of script, after which spaces and punctuation in its runs can
+    // be measured.
+    void noteLetter(QChar::Script script, char32_t c)
+    {
+        if (m_base[size_t(script)] == 0)
+            m_base[size_t(script)] = c;
+    }
 
     // Whether the character at text[i] holds on to the one before it.
     static bool extends(const QChar *text, qsizetype i, qsizetype size);
@@ -37,9 +46,10 @@ public:
     void checked(QChar::Script script, bool agreed);
 
 private:
-    qreal measure(QStringView cluster);
+    qreal measure(const QString &text);
+    // The advance of cluster after after (where that is not empty), once.
     template<typename Key>
-    qreal remembered(QHash<Key, float> &known, const Key &key, QStringView cluster);
+    qreal remembered(QHash<Key, float> &known, const Key &key, QStringView cluster, const QString &after = {});
 
     static constexpr qsizetype longestCluster = 32;
     static constexpr quint8 checksPerScript = 4;
@@ -47,6 +57,9 @@ private:
     QFont m_font;
     QHash<quint64, float> m_short; // clusters of up to four UTF-16 units, packed
     QHash<QString, float> m_long;
+    // For each script, the first letter measured, after which spaces and
+    // punctuation in its runs are measured.
+    std::array<char32_t, 256> m_base{};
     std::array<quint8, 256> m_checksLeft;
     std::array<bool, 256> m_refused{};
 };

@@ -275,6 +275,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         qsizetype length = 1;
         QChar::Script script = QChar::Script_Common;
         qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length, &script);
+        bool clustered = false; // measured as a cluster
         if (advance == CharacterAdvances::contextual) {
             // A mark after a character measured alone: the two are one
             // cluster, measured again from the character on.
@@ -286,20 +287,30 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             advance = m_clusters->at(text, i, size, run, &length, &script);
             if (advance == ClusterAdvances::contextual)
                 return shapedLine(start);
-            if (std::find(m_clusterScripts.begin(), m_clusterScripts.end(), script) == m_clusterScripts.end())
-                m_clusterScripts.push_back(script);
+            clustered = true;
         }
         // Spaces, digits and punctuation are drawn in the face of the run
         // they stand in, those at the start of the line in that of the run
         // after them.
         if (script == QChar::Script_Common) {
-            if (!advances.inRunOf(run))
-                return shapedLine(start);
+            if (!clustered && c != u'\t' && !advances.inRunOf(run)) {
+                advance = m_clusters->at(text, i, size, run, &length, &script);
+                if (advance == ClusterAdvances::contextual)
+                    return shapedLine(start);
+                clustered = true;
+            }
             leadingCommon = leadingCommon || run == QChar::Script_Common;
         } else if (script != run) {
             if (leadingCommon && run == QChar::Script_Common && !advances.inRunOf(script))
                 return shapedLine(start);
             run = script;
+            if (!clustered)
+                m_clusters->noteLetter(script, length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : c);
+        }
+        if (clustered) {
+            const QChar::Script checkedAs = script == QChar::Script_Common && run > QChar::Script_Latin ? run : script;
+            if (std::find(m_clusterScripts.begin(), m_clusterScripts.end(), checkedAs) == m_clusterScripts.end())
+                m_clusterScripts.push_back(checkedAs);
         }
         if (isBreakingSpace(c)) {
             x = c == u'\t' ? (std::floor(x / tabStopDistance) + 1) * tabStopDistance : x + advance;
