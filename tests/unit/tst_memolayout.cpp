@@ -165,6 +165,7 @@ void TestMemoLayout::breaksAsQtDoes_data()
         {"Hebrew letters without spaces", run(U'\u05d0', 27).repeated(2)},
         {"Thai", u"ภาษาไทยเป็นภาษาที่ไม่มีการเว้นวรรคระหว่างคำสวัสดีครับยินดีต้อนรับ"_s.repeated(4)},
         {"Devanagari", u"हिन्दी भाषा में लिखा गया यह वाक्य कई पंक्तियों में टूटता है क्षत्रिय"_s.repeated(2)},
+        {"Devanagari syllables without spaces", u"क्षत्रियकिताबपुस्तकविद्यालयश्रीमान्"_s.repeated(8)},
         {"Latin with combining marks", u"a\u0301b\u0308c\u0302\u0323d "_s.repeated(24)},
     };
     const QList<std::pair<QString, bool>> faces = {{memoFace, false}, {memoFace, true}, {latinFace, false}};

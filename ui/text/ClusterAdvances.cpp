@@ -4,6 +4,8 @@
 
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 char32_t codePointAt(const QChar *text, qsizetype i, qsizetype size, qsizetype *length)
@@ -80,60 +82,67 @@ ClusterAdvances::ClusterAdvances(const QFont &font)
     m_checksLeft.fill(checksPerScript);
 }
 
-qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar::Script run, qsizetype *length,
-                          QChar::Script *script)
+qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar::Script run, Cluster *cluster)
 {
     qsizetype step = 1;
     const char32_t first = codePointAt(text, i, size, &step);
-    *script = QChar::script(first);
-    *length = step;
+    *cluster = {step, QChar::script(first), false, 0};
     // Spaces, digits, punctuation and emoji take the face of the run they
     // stand in: in a run of another script than Latin, they are measured
     // after a letter of that script.
-    const bool inForeignRun = *script == QChar::Script_Common && run > QChar::Script_Latin;
-    const QChar::Script checkedAs = inForeignRun ? run : *script;
+    const bool inForeignRun = cluster->script == QChar::Script_Common && run > QChar::Script_Latin;
+    const QChar::Script checkedAs = inForeignRun ? run : cluster->script;
     if (!mayStartCluster(first) || !hasSelfContainedClusters(checkedAs) || m_refused[size_t(checkedAs)]
         || (inForeignRun && m_base[size_t(run)] == 0))
         return contextual;
-    if (*script != QChar::Script_Common && m_base[size_t(*script)] == 0)
-        m_base[size_t(*script)] = first;
+    if (!inForeignRun && m_base[size_t(cluster->script)] == 0)
+        m_base[size_t(cluster->script)] = first;
     qsizetype end = i + step;
     if (isRegionalIndicator(first) && end < size && isRegionalIndicator(codePointAt(text, end, size, &step)))
         end += step;
     bool afterJoiner = false;
+    bool afterVirama = false;
     while (end < size) {
         const char32_t next = codePointAt(text, end, size, &step);
         if (!afterJoiner && !extendsCluster(next))
             break;
-        afterJoiner = next == 0x200d || QChar::combiningClass(next) == viramaClass;
+        cluster->joined = cluster->joined || (afterVirama && !extendsCluster(next));
+        afterVirama = QChar::combiningClass(next) == viramaClass;
+        afterJoiner = next == 0x200d || afterVirama;
         end += step;
         if (end - i > longestCluster)
             return contextual;
     }
-    *length = end - i;
-    const QStringView cluster(text + i, end - i);
+    cluster->length = end - i;
+    const QStringView view(text + i, end - i);
+    Measured measured;
     if (inForeignRun) {
         const QString base = QString::fromUcs4(&m_base[size_t(run)], 1);
-        return remembered(m_long, base + cluster.toString(), cluster, base);
-    }
-    if (cluster.size() <= 4) {
+        measured = remembered(m_long, base + view.toString(), view, base);
+    } else if (view.size() <= 4) {
         quint64 key = 0;
-        for (qsizetype k = 0; k < cluster.size(); ++k)
-            key |= quint64(cluster[k].unicode()) << (16 * k);
-        return remembered(m_short, key, cluster);
+        for (qsizetype k = 0; k < view.size(); ++k)
+            key |= quint64(view[k].unicode()) << (16 * k);
+        measured = remembered(m_short, key, view);
+    } else {
+        measured = remembered(m_long, view.toString(), view);
     }
-    return remembered(m_long, cluster.toString(), cluster);
+    cluster->overhang = measured.overhang;
+    return measured.advance;
 }
 
 template<typename Key>
-qreal ClusterAdvances::remembered(QHash<Key, float> &known, const Key &key, QStringView cluster, const QString &after)
+ClusterAdvances::Measured ClusterAdvances::remembered(QHash<Key, Measured> &known, const Key &key, QStringView cluster,
+                                                      const QString &after)
 {
     const auto found = known.constFind(key);
     if (found != known.cend())
         return *found;
-    const qreal advance = measure(after + cluster.toString()) - (after.isEmpty() ? 0 : measure(after));
-    known.insert(key, float(advance));
-    return advance;
+    Measured measured = measure(after + cluster.toString(), m_font);
+    if (!after.isEmpty())
+        measured.advance -= measure(after, m_font).advance;
+    known.insert(key, measured);
+    return measured;
 }
 
 bool ClusterAdvances::extends(const QChar *text, qsizetype i, qsizetype size)
@@ -142,14 +151,15 @@ bool ClusterAdvances::extends(const QChar *text, qsizetype i, qsizetype size)
     return extendsCluster(codePointAt(text, i, size, &length));
 }
 
-qreal ClusterAdvances::measure(const QString &cluster)
+ClusterAdvances::Measured ClusterAdvances::measure(const QString &text, const QFont &font)
 {
-    QTextLayout layout(cluster, m_font);
+    QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
     layout.endLayout();
-    return qAbs(line.cursorToX(int(cluster.size())) - line.cursorToX(0));
+    const qreal advance = qAbs(line.cursorToX(int(text.size())) - line.cursorToX(0));
+    return {float(advance), float(std::max<qreal>(line.naturalTextWidth() - advance, 0))};
 }
 
 void ClusterAdvances::checked(QChar::Script script, bool agreed)

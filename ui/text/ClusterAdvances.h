@@ -21,12 +21,23 @@ public:
 
     static constexpr qreal contextual = -2;
 
-    // The cluster that starts at text[i], in a run of script run: its
-    // advance, or contextual, and its length in *length and the script of its
-    // first character in *script. A cluster of the Common script in a run of
-    // another script than Latin is checked as one of that script.
-    qreal at(const QChar *text, qsizetype i, qsizetype size, QChar::Script run, qsizetype *length,
-             QChar::Script *script);
+    struct Cluster
+    {
+        qsizetype length = 1;
+        QChar::Script script = QChar::Script_Common; // that of its first character
+        // Whether it holds more than one grapheme (consonants joined by a
+        // virama), between which Qt may break a line that overflows.
+        bool joined = false;
+        // How far its glyphs reach past its advance, which Qt counts in a
+        // line's width at the line's end (a face made bold by Qt).
+        qreal overhang = 0;
+    };
+
+    // The advance of the cluster that starts at text[i], in a run of script
+    // run, or contextual; *cluster tells the rest. A cluster of the Common
+    // script in a run of another script than Latin is checked as one of that
+    // script.
+    qreal at(const QChar *text, qsizetype i, qsizetype size, QChar::Script run, Cluster *cluster);
 
     // A letter of script, after which spaces and punctuation in its runs can
     // be measured.
@@ -46,17 +57,22 @@ public:
     void checked(QChar::Script script, bool agreed);
 
 private:
-    qreal measure(const QString &text);
+    struct Measured
+    {
+        float advance;
+        float overhang;
+    };
+    static Measured measure(const QString &text, const QFont &font);
     // The advance of cluster after after (where that is not empty), once.
     template<typename Key>
-    qreal remembered(QHash<Key, float> &known, const Key &key, QStringView cluster, const QString &after = {});
+    Measured remembered(QHash<Key, Measured> &known, const Key &key, QStringView cluster, const QString &after = {});
 
     static constexpr qsizetype longestCluster = 32;
     static constexpr quint8 checksPerScript = 4;
 
     QFont m_font;
-    QHash<quint64, float> m_short; // clusters of up to four UTF-16 units, packed
-    QHash<QString, float> m_long;
+    QHash<quint64, Measured> m_short; // clusters of up to four UTF-16 units, packed
+    QHash<QString, Measured> m_long;
     // For each script, the first letter measured, after which spaces and
     // punctuation in its runs are measured.
     std::array<char32_t, 256> m_base{};

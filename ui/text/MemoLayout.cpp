@@ -276,6 +276,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         QChar::Script script = QChar::Script_Common;
         qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length, &script);
         bool clustered = false; // measured as a cluster
+        ClusterAdvances::Cluster cluster;
         if (advance == CharacterAdvances::contextual) {
             // A mark after a character measured alone: the two are one
             // cluster, measured again from the character on.
@@ -284,20 +285,23 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
                 i = last;
                 c = text[i].unicode();
             }
-            advance = m_clusters->at(text, i, size, run, &length, &script);
+            advance = m_clusters->at(text, i, size, run, &cluster);
             if (advance == ClusterAdvances::contextual)
                 return shapedLine(start);
             clustered = true;
+            length = cluster.length;
+            script = cluster.script;
         }
         // Spaces, digits and punctuation are drawn in the face of the run
         // they stand in, those at the start of the line in that of the run
         // after them.
         if (script == QChar::Script_Common) {
             if (!clustered && c != u'\t' && !advances.inRunOf(run)) {
-                advance = m_clusters->at(text, i, size, run, &length, &script);
+                advance = m_clusters->at(text, i, size, run, &cluster);
                 if (advance == ClusterAdvances::contextual)
                     return shapedLine(start);
                 clustered = true;
+                length = cluster.length;
             }
             leadingCommon = leadingCommon || run == QChar::Script_Common;
         } else if (script != run) {
@@ -323,7 +327,10 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
                 afterSpaces = i;
             afterSpace = false;
         }
-        if (x + advance > m_width && i > start) {
+        if (x + advance + cluster.overhang > m_width && i > start) {
+            // Qt breaks between the graphemes of a syllable that does not fit.
+            if (cluster.joined && afterSpaces == start)
+                return shapedLine(start);
             const qsizetype end = breakBefore(start, i, afterSpaces);
             return {start, end, end};
         }
