@@ -146,7 +146,7 @@ void TestMemoLayout::breaksAsQtDoes_data()
 
     const QList<std::pair<const char *, QString>> texts = {
         {"CJK punctuation", u"请在这九个框输入字，林森雨木山水火土。金石日月星云风花草竹，请在这九个框输入字。雨木"_s},
-        {"Arabic", u"مرحبا بالعالم هذا نص عربي طويل يلتف على عدة أسطر في المذكرة ويبقى كل سطر ضمن العرض"_s},
+        {"Arabic", u"مرحبا بالعالم هذا نص عربي طويل يلتف على عدة أسطر في المذكرة ويبقى كل سطر ضمن العرض"_s.repeated(3)},
         {"Hebrew", u"שלום עולם זהו טקסט עברי ארוך שנשבר על פני כמה שורות בתוך הרשימה"_s},
         {"combining marks", u"xe\u0301\u0323"_s.repeated(40)},
         {"emoji sequences and flags", u"👨\u200d👩\u200d👧🇨🇳🇯🇵👍🏽❤\ufe0f"_s.repeated(16)},

@@ -2,6 +2,8 @@
 
 #include "PlainScripts.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -64,10 +66,28 @@ bool hasSelfContainedClusters(QChar::Script script)
     case QChar::Script_Kannada:
     case QChar::Script_Malayalam:
     case QChar::Script_Sinhala:
+    case QChar::Script_Arabic:
         return true;
     default:
         return isPlainScript(script);
     }
+}
+
+bool joinsFollowing(char32_t c)
+{
+    const QChar::JoiningType type = QChar::joiningType(c);
+    return type == QChar::Joining_Dual || type == QChar::Joining_Left || type == QChar::Joining_Causing;
+}
+
+bool joinsPreceding(char32_t c)
+{
+    const QChar::JoiningType type = QChar::joiningType(c);
+    return type == QChar::Joining_Dual || type == QChar::Joining_Right || type == QChar::Joining_Causing;
+}
+
+bool isAlef(char32_t c)
+{
+    return c == 0x0622 || c == 0x0623 || c == 0x0625 || c == 0x0627;
 }
 
 // The canonical combining class of a virama, after which the next consonant
@@ -82,7 +102,8 @@ ClusterAdvances::ClusterAdvances(const QFont &font)
     m_checksLeft.fill(checksPerScript);
 }
 
-qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar::Script run, Cluster *cluster)
+qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, qsizetype size, QChar::Script run,
+                          Cluster *cluster)
 {
     qsizetype step = 1;
     const char32_t first = codePointAt(text, i, size, &step);
@@ -102,8 +123,15 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar:
         end += step;
     bool afterJoiner = false;
     bool afterVirama = false;
+    // Lam and the alef after it make one ligature.
+    bool ligatureToCome = first == 0x0644;
     while (end < size) {
         const char32_t next = codePointAt(text, end, size, &step);
+        if (ligatureToCome && isAlef(next)) {
+            ligatureToCome = false;
+            end += step;
+            continue;
+        }
         if (!afterJoiner && !extendsCluster(next))
             break;
         cluster->joined = cluster->joined || (afterVirama && !extendsCluster(next));
@@ -116,7 +144,46 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype i, qsizetype size, QChar:
     cluster->length = end - i;
     const QStringView view(text + i, end - i);
     Measured measured;
-    if (inForeignRun) {
+    if (cluster->script == QChar::Script_Arabic) {
+        // Its form depends on whether it joins the letters on either side,
+        // within the line (marks between them do not count).
+        qsizetype before = i;
+        char32_t previous = 0;
+        while (before > lineStart) {
+            before = text[before - 1].isLowSurrogate() && before - 2 >= lineStart ? before - 2 : before - 1;
+            previous = codePointAt(text, before, size, &step);
+            if (QChar::joiningType(previous) != QChar::Joining_Transparent)
+                break;
+            previous = 0;
+        }
+        qsizetype after = end;
+        char32_t following = 0;
+        while (after < size) {
+            following = codePointAt(text, after, size, &step);
+            if (QChar::joiningType(following) != QChar::Joining_Transparent)
+                break;
+            following = 0;
+            after += step;
+        }
+        char32_t lastLetter = first;
+        for (qsizetype k = i; k < end; k += step) {
+            const char32_t c = codePointAt(text, k, size, &step);
+            if (QChar::joiningType(c) != QChar::Joining_Transparent)
+                lastLetter = c;
+        }
+        const bool joinsBefore = previous && joinsFollowing(previous) && joinsPreceding(first);
+        const bool joinsAfter = following && joinsFollowing(lastLetter) && joinsPreceding(following);
+        const int form = int(joinsBefore) | int(joinsAfter) << 1;
+        if (view.size() <= 3) {
+            quint64 key = quint64(form) << 48;
+            for (qsizetype k = 0; k < view.size(); ++k)
+                key |= quint64(view[k].unicode()) << (16 * k);
+            measured = rememberedJoined(m_joined, key, view, joinsBefore, joinsAfter);
+        } else {
+            measured = rememberedJoined(m_long, QString(QChar(u'0' + form)) + view.toString(), view, joinsBefore,
+                                        joinsAfter);
+        }
+    } else if (inForeignRun) {
         const QString base = QString::fromUcs4(&m_base[size_t(run)], 1);
         measured = remembered(m_long, base + view.toString(), view, base);
     } else if (view.size() <= 4) {
@@ -149,6 +216,42 @@ bool ClusterAdvances::extends(const QChar *text, qsizetype i, qsizetype size)
 {
     qsizetype length = 1;
     return extendsCluster(codePointAt(text, i, size, &length));
+}
+
+// A joining letter measured between zero width joiners, on the sides it
+// joins.
+template<typename Key>
+ClusterAdvances::Measured ClusterAdvances::rememberedJoined(QHash<Key, Measured> &known, const Key &key,
+                                                            QStringView cluster, bool joinsBefore, bool joinsAfter)
+{
+    const auto found = known.constFind(key);
+    if (found != known.cend())
+        return *found;
+    const QString joiner(QChar(u'\u200d'));
+    const QString text = (joinsBefore ? joiner : QString()) + cluster.toString() + (joinsAfter ? joiner : QString());
+    QTextLayout layout(text, m_font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const int from = joinsBefore ? 1 : 0;
+    // Its overhang is that of its letter, the glyph that moves the pen most.
+    qreal overhang = 0;
+    qreal widest = 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+        for (qsizetype g = 0; g < glyphs.size(); ++g) {
+            if (advances.at(g).x() > widest) {
+                widest = advances.at(g).x();
+                overhang = std::max<qreal>(run.rawFont().boundingRect(glyphs.at(g)).right() - widest, 0);
+            }
+        }
+    }
+    const Measured measured{float(qAbs(line.cursorToX(from + int(cluster.size())) - line.cursorToX(from))),
+                            float(overhang)};
+    known.insert(key, measured);
+    return measured;
 }
 
 ClusterAdvances::Measured ClusterAdvances::measure(const QString &text, const QFont &font)

@@ -8,12 +8,15 @@
 #include <array>
 
 // How far a cluster moves the pen: a character with the marks, joiners, variation
-// selectors and emoji modifiers that hold on to it, or a pair of regional
-// indicators (a flag), shaped alone by Qt's text layout once and remembered.
-// A line of Thai, of letters with combining marks or of emoji sequences is
-// then broken without shaping it, since Qt shapes those clusters alike
-// wherever they stand. Not so where letters join or reorder across clusters
-// (Arabic, the Indic scripts), which are left to Qt's layout of the line.
+// selectors and emoji modifiers that hold on to it, a pair of regional
+// indicators (a flag), or an Indic syllable (consonants joined by a virama),
+// shaped alone by Qt's text layout once and remembered. A line of Thai,
+// Devanagari, letters with combining marks or emoji sequences is then broken
+// without shaping it, since Qt shapes those clusters alike wherever they
+// stand. An Arabic letter is measured in the form it takes beside its
+// neighbours, and lam with the alef after it as one ligature. Faces may still
+// join clusters of their own accord (ligatures, distances between
+// syllables): the layout checks the first lines of each script against Qt's.
 class ClusterAdvances
 {
 public:
@@ -37,7 +40,9 @@ public:
     // run, or contextual; *cluster tells the rest. A cluster of the Common
     // script in a run of another script than Latin is checked as one of that
     // script.
-    qreal at(const QChar *text, qsizetype i, qsizetype size, QChar::Script run, Cluster *cluster);
+    // Arabic letters join those before them from lineStart on.
+    qreal at(const QChar *text, qsizetype lineStart, qsizetype i, qsizetype size, QChar::Script run,
+             Cluster *cluster);
 
     // A letter of script, after which spaces and punctuation in its runs can
     // be measured.
@@ -66,6 +71,9 @@ private:
     // The advance of cluster after after (where that is not empty), once.
     template<typename Key>
     Measured remembered(QHash<Key, Measured> &known, const Key &key, QStringView cluster, const QString &after = {});
+    template<typename Key>
+    Measured rememberedJoined(QHash<Key, Measured> &known, const Key &key, QStringView cluster, bool joinsBefore,
+                              bool joinsAfter);
 
     static constexpr qsizetype longestCluster = 32;
     static constexpr quint8 checksPerScript = 4;
@@ -73,6 +81,7 @@ private:
     QFont m_font;
     QHash<quint64, Measured> m_short; // clusters of up to four UTF-16 units, packed
     QHash<QString, Measured> m_long;
+    QHash<quint64, Measured> m_joined; // Arabic clusters of up to three units, with their form
     // For each script, the first letter measured, after which spaces and
     // punctuation in its runs are measured.
     std::array<char32_t, 256> m_base{};

@@ -285,7 +285,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
                 i = last;
                 c = text[i].unicode();
             }
-            advance = m_clusters->at(text, i, size, run, &cluster);
+            advance = m_clusters->at(text, start, i, size, run, &cluster);
             if (advance == ClusterAdvances::contextual)
                 return shapedLine(start);
             clustered = true;
@@ -297,7 +297,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         // after them.
         if (script == QChar::Script_Common) {
             if (!clustered && c != u'\t' && !advances.inRunOf(run)) {
-                advance = m_clusters->at(text, i, size, run, &cluster);
+                advance = m_clusters->at(text, start, i, size, run, &cluster);
                 if (advance == ClusterAdvances::contextual)
                     return shapedLine(start);
                 clustered = true;
