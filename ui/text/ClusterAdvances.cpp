@@ -73,6 +73,14 @@ bool hasSelfContainedClusters(QChar::Script script)
     }
 }
 
+// Roughly Unicode's extended pictographic characters: the emoji a zero
+// width joiner holds together.
+bool isPictographic(char32_t c)
+{
+    return (c >= 0x1f000 && c <= 0x1faff) || (c >= 0x2600 && c <= 0x27bf) || (c >= 0x2300 && c <= 0x23ff)
+        || (c >= 0x2b00 && c <= 0x2bff);
+}
+
 bool joinsFollowing(char32_t c)
 {
     const QChar::JoiningType type = QChar::joiningType(c);
@@ -132,9 +140,13 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
             end += step;
             continue;
         }
-        if (!afterJoiner && !extendsCluster(next))
+        // After a joiner comes the next emoji of a sequence, after a virama
+        // the next consonant of the syllable.
+        const bool joins = afterVirama ? mayStartCluster(next) && QChar::script(next) == cluster->script
+                                       : afterJoiner && isPictographic(next);
+        if (!extendsCluster(next) && !joins)
             break;
-        cluster->joined = cluster->joined || (afterVirama && !extendsCluster(next));
+        cluster->joined = cluster->joined || (afterVirama && joins);
         afterVirama = QChar::combiningClass(next) == viramaClass;
         afterJoiner = next == 0x200d || afterVirama;
         end += step;

@@ -28,8 +28,9 @@ public:
     {
         qsizetype length = 1;
         QChar::Script script = QChar::Script_Common; // that of its first character
-        // Whether it holds more than one grapheme (consonants joined by a
-        // virama), between which Qt may break a line that overflows.
+        // Whether it holds consonants joined by a virama: graphemes of their
+        // own, which Qt puts on lines of their own where the syllable alone
+        // is wider than a line.
         bool joined = false;
         // How far its glyphs reach past its advance, which Qt counts in a
         // line's width at the line's end (a face made bold by Qt).

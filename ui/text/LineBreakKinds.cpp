@@ -1,7 +1,5 @@
 #include "LineBreakKinds.h"
 
-#include "PlainScripts.h"
-
 #include <QString>
 #include <QTextBoundaryFinder>
 
@@ -20,6 +18,24 @@ bool isIdeograph(char32_t c)
 bool isHangulSyllable(char32_t c)
 {
     return c >= 0xac00 && c <= 0xd7a3;
+}
+
+// The scripts whose words Unicode's line breaking finds with a dictionary.
+bool isDictionaryScript(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
+    case QChar::Script_TaiLe:
+    case QChar::Script_NewTaiLue:
+    case QChar::Script_TaiTham:
+    case QChar::Script_TaiViet:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isLetter(char32_t c)
@@ -71,7 +87,14 @@ LineBreakKinds::Kind LineBreakKinds::probe(char32_t c)
 {
     if (isIdeograph(c) || isHangulSyllable(c))
         return Kind::Ideographic;
-    const bool letter = isLetter(c) && isPlainScript(QChar::script(c));
+    const QChar::Script script = QChar::script(c);
+    if (isDictionaryScript(script))
+        return Kind::Other;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing)
+        return Kind::Mark;
+    const bool letter = isLetter(c);
     if (QChar::requiresSurrogates(c) || !(letter || isCjkPunctuation(c)))
         return Kind::Other;
     const QString x = QString(QChar(char16_t(c)));

@@ -8,36 +8,22 @@
 
 // Whether Unicode's line breaking allows a break between two letters or
 // ideographs, from the two characters alone: characters fall into a few kinds
-// whose pairs always break, or never, whatever stands around them. A
-// character's kind is found once, by asking QTextBoundaryFinder about it
-// between letters and between ideographs; a character of no such kind (spaces,
-// marks, digits, most punctuation, scripts broken by a dictionary) leaves the
-// question to QTextBoundaryFinder.
+// whose pairs always break, or never, whatever stands around them, and the
+// combining marks take the kind of their letter. A character's kind is found
+// once, by asking QTextBoundaryFinder about it between letters and between
+// ideographs; a character of no such kind (spaces, digits, most punctuation,
+// the scripts broken by a dictionary) leaves the question to
+// QTextBoundaryFinder.
 class LineBreakKinds
 {
 public:
-    // Whether a line may end between before and after; nothing where the
-    // two alone do not tell.
-    std::optional<bool> mayBreakBetween(char32_t before, char32_t after)
-    {
-        const Kind a = kindOf(before);
-        const Kind b = kindOf(after);
-        if (a == Kind::Other || b == Kind::Other)
-            return std::nullopt;
-        if (b == Kind::Closing)
-            return false;
-        if (a == Kind::Closing)
-            return true;
-        return !(a == Kind::Alphabetic && b == Kind::Alphabetic);
-    }
-
-private:
     enum class Kind : quint8 {
         Unknown,
         Other,
         Alphabetic, // never broken from each other (letters of the alphabets)
         Ideographic, // broken from anything but closing punctuation (ideographs, kana, Hangul syllables)
         Closing, // never broken from what comes before, broken from a letter or ideograph after
+        Mark, // a combining mark, never broken from its letter, which it breaks as
     };
 
     Kind kindOf(char32_t c)
@@ -52,6 +38,21 @@ private:
             kind = probe(c);
         return kind;
     }
+
+    // Whether a line may end between a character of kind before and one of
+    // kind after, neither a mark; nothing where the two alone do not tell.
+    static std::optional<bool> mayBreakBetween(Kind before, Kind after)
+    {
+        if (before == Kind::Other || after == Kind::Other)
+            return std::nullopt;
+        if (after == Kind::Closing)
+            return false;
+        if (before == Kind::Closing)
+            return true;
+        return !(before == Kind::Alphabetic && after == Kind::Alphabetic);
+    }
+
+private:
     static Kind probe(char32_t c);
 
     std::array<std::unique_ptr<Kind[]>, 0x110000 / 256> m_pages;

@@ -251,6 +251,8 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
     bool afterSpace = false;
     QChar::Script run = QChar::Script_Common; // the script of the run so far, as Qt's itemizer finds it
     bool leadingCommon = false; // whether the line starts with characters of no script of their own
+    bool rightToLeft = false;
+    bool tabbed = false;
     qsizetype last = -1; // the last character that took room, its length and its advance
     qsizetype lastLength = 0;
     qreal lastAdvance = 0;
@@ -280,17 +282,21 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         if (advance == CharacterAdvances::contextual) {
             // A mark after a character measured alone: the two are one
             // cluster, measured again from the character on.
+            const qsizetype mark = i;
             if (last + lastLength == i && i != m_preeditAt && ClusterAdvances::extends(text, i, size)) {
                 x -= lastAdvance;
                 i = last;
                 c = text[i].unicode();
             }
             advance = m_clusters->at(text, start, i, size, run, &cluster);
-            if (advance == ClusterAdvances::contextual)
+            if (advance == ClusterAdvances::contextual || i + cluster.length <= mark)
                 return shapedLine(start);
             clustered = true;
             length = cluster.length;
             script = cluster.script;
+            // The preedit inside a cluster joins its shaping.
+            if (m_preeditAt > i && m_preeditAt < i + length)
+                return shapedLine(start);
         }
         // Spaces, digits and punctuation are drawn in the face of the run
         // they stand in, those at the start of the line in that of the run
@@ -302,6 +308,8 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
                     return shapedLine(start);
                 clustered = true;
                 length = cluster.length;
+                if (m_preeditAt > i && m_preeditAt < i + length)
+                    return shapedLine(start);
             }
             leadingCommon = leadingCommon || run == QChar::Script_Common;
         } else if (script != run) {
@@ -313,9 +321,21 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         }
         if (clustered) {
             const QChar::Script checkedAs = script == QChar::Script_Common && run > QChar::Script_Latin ? run : script;
-            if (std::find(m_clusterScripts.begin(), m_clusterScripts.end(), checkedAs) == m_clusterScripts.end())
+            if (!tabbed && std::find(m_clusterScripts.begin(), m_clusterScripts.end(), checkedAs) == m_clusterScripts.end())
                 m_clusterScripts.push_back(checkedAs);
         }
+        // Tab stops in a line that holds right-to-left text are found in
+        // the order the line is shown.
+        rightToLeft = rightToLeft || script == QChar::Script_Hebrew || script == QChar::Script_Arabic;
+        if (c == u'\t') {
+            // Tabs hang past the edge like spaces, where Qt's layout would
+            // move one that does not fit to the next line: such a line
+            // tells nothing about the clusters.
+            tabbed = true;
+            m_clusterScripts.clear();
+        }
+        if (rightToLeft && tabbed)
+            return shapedLine(start);
         if (isBreakingSpace(c)) {
             x = c == u'\t' ? (std::floor(x / tabStopDistance) + 1) * tabStopDistance : x + advance;
             afterSpace = true;
@@ -327,10 +347,9 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
                 afterSpaces = i;
             afterSpace = false;
         }
+        if (cluster.joined && i == start && advance + cluster.overhang > m_width)
+            return shapedLine(start);
         if (x + advance + cluster.overhang > m_width && i > start) {
-            // Qt breaks between the graphemes of a syllable that does not fit.
-            if (cluster.joined && afterSpaces == start)
-                return shapedLine(start);
             const qsizetype end = breakBefore(start, i, afterSpaces);
             return {start, end, end};
         }
@@ -456,28 +475,39 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
 // took 119 ms, kana 121 ms, Han with its commas 203 ms.
 std::optional<qsizetype> MemoLayout::breakByKinds(qsizetype start, qsizetype overflow) const
 {
+    using Kind = LineBreakKinds::Kind;
     const QChar *text = m_text.constData();
     const qsizetype size = m_text.size();
-    const auto at = [&](qsizetype i) -> char32_t {
+    const auto kindAt = [&](qsizetype i) {
         if (text[i].isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate())
-            return QChar::surrogateToUcs4(text[i], text[i + 1]);
-        return text[i].unicode();
+            return m_breakKinds.kindOf(QChar::surrogateToUcs4(text[i], text[i + 1]));
+        return m_breakKinds.kindOf(text[i].unicode());
     };
     const auto before = [&](qsizetype i) {
         return i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate() ? i - 2 : i - 1;
     };
     qsizetype position = overflow;
-    char32_t after = at(position);
+    Kind after = kindAt(position);
+    if (after == Kind::Mark)
+        return std::nullopt;
+    // after is the kind of the letter after position, before that of the
+    // letter before it, whose marks stand between them.
     while (position > start) {
-        const qsizetype previous = before(position);
-        const char32_t c = at(previous);
-        const std::optional<bool> mayBreak = m_breakKinds.mayBreakBetween(c, after);
+        qsizetype letter = before(position);
+        Kind kind = kindAt(letter);
+        while (kind == Kind::Mark && letter > start) {
+            letter = before(letter);
+            kind = kindAt(letter);
+        }
+        if (kind == Kind::Mark)
+            return std::nullopt;
+        const std::optional<bool> mayBreak = LineBreakKinds::mayBreakBetween(kind, after);
         if (!mayBreak)
             return std::nullopt;
         if (*mayBreak)
             return position;
-        position = previous;
-        after = c;
+        position = letter;
+        after = kind;
     }
     // Letters that hold on to each other all the way: the line ends between
     // two of them, where it overflowed.
