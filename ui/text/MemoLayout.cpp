@@ -279,6 +279,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length, &script);
         bool clustered = false; // measured as a cluster
         ClusterAdvances::Cluster cluster;
+        qreal overhang = 0;
         if (advance == CharacterAdvances::contextual) {
             // A mark after a character measured alone: the two are one
             // cluster, measured again from the character on.
@@ -294,6 +295,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             clustered = true;
             length = cluster.length;
             script = cluster.script;
+            overhang = cluster.overhang;
             // The preedit inside a cluster joins its shaping.
             if (m_preeditAt > i && m_preeditAt < i + length)
                 return shapedLine(start);
@@ -308,6 +310,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
                     return shapedLine(start);
                 clustered = true;
                 length = cluster.length;
+                overhang = cluster.overhang;
                 if (m_preeditAt > i && m_preeditAt < i + length)
                     return shapedLine(start);
             }
@@ -318,25 +321,27 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             run = script;
             if (!clustered)
                 m_clusters->noteLetter(script, length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : c);
+            // Tab stops in a line that holds right-to-left text are found
+            // in the order the line is shown.
+            rightToLeft = rightToLeft || script == QChar::Script_Hebrew || script == QChar::Script_Arabic;
+            if (rightToLeft && tabbed)
+                return shapedLine(start);
         }
         if (clustered) {
             const QChar::Script checkedAs = script == QChar::Script_Common && run > QChar::Script_Latin ? run : script;
             if (!tabbed && std::find(m_clusterScripts.begin(), m_clusterScripts.end(), checkedAs) == m_clusterScripts.end())
                 m_clusterScripts.push_back(checkedAs);
         }
-        // Tab stops in a line that holds right-to-left text are found in
-        // the order the line is shown.
-        rightToLeft = rightToLeft || script == QChar::Script_Hebrew || script == QChar::Script_Arabic;
-        if (c == u'\t') {
-            // Tabs hang past the edge like spaces, where Qt's layout would
-            // move one that does not fit to the next line: such a line
-            // tells nothing about the clusters.
-            tabbed = true;
-            m_clusterScripts.clear();
-        }
-        if (rightToLeft && tabbed)
-            return shapedLine(start);
         if (isBreakingSpace(c)) {
+            if (c == u'\t') {
+                // Tabs hang past the edge like spaces, where Qt's layout
+                // would move one that does not fit to the next line: such a
+                // line tells nothing about the clusters.
+                tabbed = true;
+                m_clusterScripts.clear();
+                if (rightToLeft)
+                    return shapedLine(start);
+            }
             x = c == u'\t' ? (std::floor(x / tabStopDistance) + 1) * tabStopDistance : x + advance;
             afterSpace = true;
             ++i;
@@ -347,11 +352,13 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
                 afterSpaces = i;
             afterSpace = false;
         }
-        if (cluster.joined && i == start && advance + cluster.overhang > m_width)
-            return shapedLine(start);
-        if (x + advance + cluster.overhang > m_width && i > start) {
-            const qsizetype end = breakBefore(start, i, afterSpaces);
-            return {start, end, end};
+        if (x + advance + overhang > m_width) {
+            if (cluster.joined && i == start)
+                return shapedLine(start);
+            if (i > start) {
+                const qsizetype end = breakBefore(start, i, afterSpaces);
+                return {start, end, end};
+            }
         }
         x += advance;
         last = i;
