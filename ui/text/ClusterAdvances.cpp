@@ -104,6 +104,20 @@ constexpr int viramaClass = 9;
 
 } // namespace
 
+ClusterAdvances::Properties ClusterAdvances::computeProperties(char32_t c)
+{
+    const QChar::JoiningType joining = QChar::joiningType(c);
+    quint8 flags = Known;
+    flags |= extendsCluster(c) ? Extends : 0;
+    flags |= mayStartCluster(c) ? MayStart : 0;
+    flags |= joinsFollowing(c) ? JoinsFollowing : 0;
+    flags |= joinsPreceding(c) ? JoinsPreceding : 0;
+    flags |= joining == QChar::Joining_Transparent ? Transparent : 0;
+    flags |= QChar::combiningClass(c) == viramaClass ? Virama : 0;
+    flags |= isPictographic(c) ? Pictographic : 0;
+    return {quint8(QChar::script(c)), flags};
+}
+
 ClusterAdvances::ClusterAdvances(const QFont &font)
     : m_font(font)
 {
@@ -115,13 +129,14 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
 {
     qsizetype step = 1;
     const char32_t first = codePointAt(text, i, size, &step);
-    *cluster = {step, QChar::script(first), false, 0};
+    const Properties firstIs = propertiesOf(first);
+    *cluster = {step, QChar::Script(firstIs.script), false, 0};
     // Spaces, digits, punctuation and emoji take the face of the run they
     // stand in: in a run of another script than Latin, they are measured
     // after a letter of that script.
     const bool inForeignRun = cluster->script == QChar::Script_Common && run > QChar::Script_Latin;
     const QChar::Script checkedAs = inForeignRun ? run : cluster->script;
-    if (!mayStartCluster(first) || !hasSelfContainedClusters(checkedAs) || m_refused[size_t(checkedAs)]
+    if (!(firstIs.flags & MayStart) || !hasSelfContainedClusters(checkedAs) || m_refused[size_t(checkedAs)]
         || (inForeignRun && m_base[size_t(run)] == 0))
         return contextual;
     if (!inForeignRun && m_base[size_t(cluster->script)] == 0)
@@ -140,14 +155,15 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
             end += step;
             continue;
         }
+        const Properties nextIs = propertiesOf(next);
         // After a joiner comes the next emoji of a sequence, after a virama
         // the next consonant of the syllable.
-        const bool joins = afterVirama ? mayStartCluster(next) && QChar::script(next) == cluster->script
-                                       : afterJoiner && isPictographic(next);
-        if (!extendsCluster(next) && !joins)
+        const bool joins = afterVirama ? (nextIs.flags & MayStart) && nextIs.script == firstIs.script
+                                       : afterJoiner && (nextIs.flags & Pictographic);
+        if (!(nextIs.flags & Extends) && !joins)
             break;
         cluster->joined = cluster->joined || (afterVirama && joins);
-        afterVirama = QChar::combiningClass(next) == viramaClass;
+        afterVirama = nextIs.flags & Virama;
         afterJoiner = next == 0x200d || afterVirama;
         end += step;
         if (end - i > longestCluster)
@@ -164,7 +180,7 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
         while (before > lineStart) {
             before = text[before - 1].isLowSurrogate() && before - 2 >= lineStart ? before - 2 : before - 1;
             previous = codePointAt(text, before, size, &step);
-            if (QChar::joiningType(previous) != QChar::Joining_Transparent)
+            if (!(propertiesOf(previous).flags & Transparent))
                 break;
             previous = 0;
         }
@@ -172,7 +188,7 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
         char32_t following = 0;
         while (after < size) {
             following = codePointAt(text, after, size, &step);
-            if (QChar::joiningType(following) != QChar::Joining_Transparent)
+            if (!(propertiesOf(following).flags & Transparent))
                 break;
             following = 0;
             after += step;
@@ -180,17 +196,22 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
         char32_t lastLetter = first;
         for (qsizetype k = i; k < end; k += step) {
             const char32_t c = codePointAt(text, k, size, &step);
-            if (QChar::joiningType(c) != QChar::Joining_Transparent)
+            if (!(propertiesOf(c).flags & Transparent))
                 lastLetter = c;
         }
-        const bool joinsBefore = previous && joinsFollowing(previous) && joinsPreceding(first);
-        const bool joinsAfter = following && joinsFollowing(lastLetter) && joinsPreceding(following);
+        const bool joinsBefore =
+            previous && (propertiesOf(previous).flags & JoinsFollowing) && (firstIs.flags & JoinsPreceding);
+        const bool joinsAfter =
+            following && (propertiesOf(lastLetter).flags & JoinsFollowing) && (propertiesOf(following).flags & JoinsPreceding);
         const int form = int(joinsBefore) | int(joinsAfter) << 1;
         if (view.size() <= 3) {
-            quint64 key = quint64(form) << 48;
+            quint64 key = quint64(form) << 48 | quint64(1) << 62;
             for (qsizetype k = 0; k < view.size(); ++k)
                 key |= quint64(view[k].unicode()) << (16 * k);
-            measured = rememberedJoined(m_joined, key, view, joinsBefore, joinsAfter);
+            Recent &recent = recentSlot(key);
+            if (recent.key != key)
+                recent = {key, rememberedJoined(m_joined, key, view, joinsBefore, joinsAfter)};
+            measured = recent.measured;
         } else {
             measured = rememberedJoined(m_long, QString(QChar(u'0' + form)) + view.toString(), view, joinsBefore,
                                         joinsAfter);
@@ -202,7 +223,10 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
         quint64 key = 0;
         for (qsizetype k = 0; k < view.size(); ++k)
             key |= quint64(view[k].unicode()) << (16 * k);
-        measured = remembered(m_short, key, view);
+        Recent &recent = recentSlot(key);
+        if (recent.key != key)
+            recent = {key, remembered(m_short, key, view)};
+        measured = recent.measured;
     } else {
         measured = remembered(m_long, view.toString(), view);
     }

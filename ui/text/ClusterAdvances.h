@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 // How far a cluster moves the pen: a character with the marks, joiners, variation
 // selectors and emoji modifiers that hold on to it, a pair of regional
@@ -68,6 +69,41 @@ private:
         float advance;
         float overhang;
     };
+    // What the clusters ask of a character, found once.
+    enum : quint8 {
+        Known = 1,
+        Extends = 2, // holds on to the character before it
+        MayStart = 4,
+        JoinsFollowing = 8, // an Arabic letter that joins the one after it
+        JoinsPreceding = 16,
+        Transparent = 32, // not counted between joining letters
+        Virama = 64,
+        Pictographic = 128, // joined to an emoji before it by a zero width joiner
+    };
+    struct Properties
+    {
+        quint8 script;
+        quint8 flags;
+    };
+    Properties propertiesOf(char32_t c)
+    {
+        std::unique_ptr<Properties[]> &page = m_properties[c >> 8];
+        if (!page)
+            page = std::make_unique<Properties[]>(256);
+        Properties &properties = page[c & 0xff];
+        if (!(properties.flags & Known))
+            properties = computeProperties(c);
+        return properties;
+    }
+    static Properties computeProperties(char32_t c);
+    // The clusters measured last, by their packed units: most texts repeat
+    // a few hundred, found here without a look in the tables.
+    struct Recent
+    {
+        quint64 key = 0;
+        Measured measured{};
+    };
+    Recent &recentSlot(quint64 key) { return m_recent[(key * 0x9e3779b97f4a7c15ull) >> (64 - recentBits)]; }
     static Measured measure(const QString &text, const QFont &font);
     // The advance of cluster after after (where that is not empty), once.
     template<typename Key>
@@ -80,6 +116,9 @@ private:
     static constexpr quint8 checksPerScript = 4;
 
     QFont m_font;
+    static constexpr int recentBits = 12;
+    std::array<std::unique_ptr<Properties[]>, 0x110000 / 256> m_properties;
+    std::array<Recent, size_t(1) << recentBits> m_recent{};
     QHash<quint64, Measured> m_short; // clusters of up to four UTF-16 units, packed
     QHash<QString, Measured> m_long;
     QHash<quint64, Measured> m_joined; // Arabic clusters of up to three units, with their form
