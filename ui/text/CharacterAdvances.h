@@ -26,7 +26,10 @@
 // tens of microseconds per new glyph, so a text of thousands of distinct
 // characters would cost a second before its lines could be broken; once a
 // face's horizontal metrics table has given Qt's advance for every character
-// tried, its characters are read from the table instead.
+// tried, its characters are read from the table instead. Breaking the worst
+// case of nine boxes (5.3 M characters, Release) took 1.8-7.5 s in Cyrillic,
+// Greek, kana, Hangul and Hebrew with only Latin and Han read so, their lines
+// shaped by Qt; 0.05-0.2 s with every face that draws them.
 class CharacterAdvances
 {
 public:

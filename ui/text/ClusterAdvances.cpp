@@ -148,8 +148,10 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
     bool afterVirama = false;
     // Lam and the alef after it make one ligature.
     bool ligatureToCome = first == 0x0644;
+    char32_t following = 0; // the character after the cluster
     while (end < size) {
         const char32_t next = codePointAt(text, end, size, &step);
+        following = next;
         if (ligatureToCome && isAlef(next)) {
             ligatureToCome = false;
             end += step;
@@ -162,6 +164,7 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
                                        : afterJoiner && (nextIs.flags & Pictographic);
         if (!(nextIs.flags & Extends) && !joins)
             break;
+        following = 0;
         cluster->joined = cluster->joined || (afterVirama && joins);
         afterVirama = nextIs.flags & Virama;
         afterJoiner = next == 0x200d || afterVirama;
@@ -184,17 +187,14 @@ qreal ClusterAdvances::at(const QChar *text, qsizetype lineStart, qsizetype i, q
                 break;
             previous = 0;
         }
-        qsizetype after = end;
-        char32_t following = 0;
-        while (after < size) {
-            following = codePointAt(text, after, size, &step);
-            if (!(propertiesOf(following).flags & Transparent))
-                break;
-            following = 0;
-            after += step;
+        // The marks that would stand between it and the next letter are
+        // part of it; what else does not count is passed over.
+        for (qsizetype after = end; following && (propertiesOf(following).flags & Transparent);) {
+            after += QChar::requiresSurrogates(following) ? 2 : 1;
+            following = after < size ? codePointAt(text, after, size, &step) : 0;
         }
         char32_t lastLetter = first;
-        for (qsizetype k = i; k < end; k += step) {
+        for (qsizetype k = i + (QChar::requiresSurrogates(first) ? 2 : 1); k < end; k += step) {
             const char32_t c = codePointAt(text, k, size, &step);
             if (!(propertiesOf(c).flags & Transparent))
                 lastLetter = c;
@@ -251,7 +251,7 @@ ClusterAdvances::Measured ClusterAdvances::remembered(QHash<Key, Measured> &know
 bool ClusterAdvances::extends(const QChar *text, qsizetype i, qsizetype size)
 {
     qsizetype length = 1;
-    return extendsCluster(codePointAt(text, i, size, &length));
+    return propertiesOf(codePointAt(text, i, size, &length)).flags & Extends;
 }
 
 // A joining letter measured between zero width joiners, on the sides it

@@ -284,7 +284,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             // A mark after a character measured alone: the two are one
             // cluster, measured again from the character on.
             const qsizetype mark = i;
-            if (last + lastLength == i && i != m_preeditAt && ClusterAdvances::extends(text, i, size)) {
+            if (last + lastLength == i && i != m_preeditAt && m_clusters->extends(text, i, size)) {
                 x -= lastAdvance;
                 i = last;
                 c = text[i].unicode();
