@@ -1,9 +1,14 @@
 // The memo in the real window, timed from the user's action until the memo
 // (or the window) has painted the answer and the display has it:
 //
-//   bench_memo worst cjk|latin      nine boxes of 32,767 characters each: the
-//                                   click on 开始起名, then a script of later
-//                                   events (keys, input method, wheel, resizes)
+//   bench_memo worst SCRIPT         nine boxes of 32,767 UTF-16 units each of
+//                                   one script (cjk, latin, mixed, han-punct,
+//                                   ext-b, kana, hangul, cyrillic, greek,
+//                                   arabic, hebrew, thai, devanagari, emoji,
+//                                   marks): the click on 开始起名, then a
+//                                   script of later events (keys, input
+//                                   method, wheel, resizes); three passes for
+//                                   cjk and latin, one for the others
 //   bench_memo reference cjk|latin  the same text in a bare QPlainTextEdit
 //   bench_memo typical              the start-up entries, against a bare
 //                                   QPlainTextEdit::setPlainText of the same text
@@ -45,7 +50,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qsizetype boxCapacity = 32767; // QLineEdit's default maxLength
-constexpr int repetitions = 3;
 constexpr int typicalRuns = 31;
 constexpr qint64 paintTimeoutMs = 300000;
 
@@ -100,19 +104,113 @@ void settle(int milliseconds)
 }
 
 
-// Box k of the worst case: CJK cycles through the whole unified ideograph
-// block (so the result holds all of its 20,992 characters), Latin through
-// the alphabet, without spaces.
-NameEntries worstEntries(bool cjk)
+// The pieces a script's worst case is made of, in the order they come: a
+// piece is a character, or one that holds on to the marks or joiners after
+// it. The pieces cycle through the script's repertoire, so that the result
+// holds as many distinct characters as the script has: Han goes through the
+// whole unified ideograph block (20,992 characters), Latin through the
+// alphabet, without spaces.
+struct Script
 {
-    constexpr int ideographs = 0x9fff - 0x4e00 + 1;
+    const char *name;
+    std::function<QString(qsizetype n)> piece; // the n-th piece
+    int passes = 1; // how often the click and the later events are timed
+};
+
+QString ucs4(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+// The n-th of the characters from first to last.
+QString cycle(qsizetype n, char32_t first, char32_t last)
+{
+    return ucs4(first + char32_t(n % qsizetype(last - first + 1)));
+}
+
+// The n-th of a list of pieces.
+QString cycle(qsizetype n, const QStringList &pieces)
+{
+    return pieces.at(n % pieces.size());
+}
+
+// Consonants with each of the vowel signs and marks that may follow them.
+QStringList syllables(char32_t firstConsonant, char32_t lastConsonant, const QStringList &signs)
+{
+    QStringList pieces;
+    for (const QString &sign : signs) {
+        for (char32_t c = firstConsonant; c <= lastConsonant; ++c)
+            pieces << ucs4(c) + sign;
+    }
+    return pieces;
+}
+
+const std::vector<Script> &scripts()
+{
+    static const std::vector<Script> all = {
+        {"cjk", [](qsizetype n) { return cycle(n, U'\u4e00', U'\u9fff'); }, 3},
+        {"latin", [](qsizetype n) { return cycle(n, U'a', U'z'); }, 3},
+        {"mixed", [](qsizetype n) { return n % 2 ? cycle(n / 2, U'a', U'z') : cycle(n / 2, U'\u4e00', U'\u9fff'); }},
+        {"han-punct",
+         [](qsizetype n) { return n % 3 == 2 ? u"，"_s : cycle(n / 3 * 2 + n % 3, U'\u4e00', U'\u9fff'); }},
+        {"ext-b", [](qsizetype n) { return cycle(n, U'\U00020000', U'\U0002a6df'); }},
+        {"kana",
+         [](qsizetype n) { return n % 2 ? cycle(n / 2, U'\u30a1', U'\u30fa') : cycle(n / 2, U'\u3041', U'\u3096'); }},
+        {"hangul", [](qsizetype n) { return cycle(n, U'\uac00', U'\ud7a3'); }},
+        {"cyrillic", [](qsizetype n) { return cycle(n, U'\u0410', U'\u044f'); }},
+        {"greek", [](qsizetype n) { return cycle(n, U'\u03b1', U'\u03c9'); }},
+        {"arabic", [](qsizetype n) { return cycle(n, U'\u0628', U'\u063a'); }},
+        {"hebrew", [](qsizetype n) { return cycle(n, U'\u05d0', U'\u05ea'); }},
+        {"thai",
+         [](qsizetype n) {
+             static const QStringList pieces = syllables(U'\u0e01', U'\u0e2e',
+                 {u""_s, u"\u0e32"_s, u"\u0e34"_s, u"\u0e35\u0e48"_s, u"\u0e38"_s, u"\u0e31\u0e49"_s, u"\u0e33"_s});
+             return cycle(n, pieces);
+         }},
+        {"devanagari",
+         [](qsizetype n) {
+             static const QStringList pieces = syllables(U'\u0915', U'\u0939',
+                 {u""_s, u"\u093e"_s, u"\u093f"_s, u"\u0940"_s, u"\u0941"_s, u"\u0947"_s, u"\u094d\u0937"_s,
+                  u"\u0902"_s});
+             return cycle(n, pieces);
+         }},
+        {"emoji",
+         [](qsizetype n) {
+             static const QStringList sequences = {u"👨\u200d👩\u200d👧"_s, u"👍🏽"_s, u"🇨🇳"_s,
+                                                    u"❤\ufe0f"_s, u"🧑\u200d💻"_s, u"🏳\ufe0f\u200d🌈"_s};
+             return n % 4 == 3 ? cycle(n / 4, sequences) : cycle(n, U'\U0001f600', U'\U0001f64f');
+         }},
+        {"marks",
+         [](qsizetype n) {
+             static const QStringList marks = {u"\u0301"_s, u"\u0308"_s, u"\u0302\u0323"_s, u""_s, u"\u0300"_s};
+             return cycle(n, U'a', U'z') + cycle(n / 26, marks);
+         }},
+    };
+    return all;
+}
+
+const Script *scriptNamed(const QString &name)
+{
+    for (const Script &script : scripts()) {
+        if (name == QLatin1StringView(script.name))
+            return &script;
+    }
+    return nullptr;
+}
+
+// Box k of the worst case: as many of the script's pieces as fit, box after
+// box along its cycle.
+NameEntries worstEntries(const Script &script)
+{
     NameEntries entries;
-    for (size_t box = 0; box < entries.size(); ++box) {
-        QString &entry = entries[box];
+    qsizetype n = 0;
+    for (QString &entry : entries) {
         entry.reserve(boxCapacity);
-        for (qsizetype i = 0; i < boxCapacity; ++i) {
-            const qsizetype n = qsizetype(box) * boxCapacity + i;
-            entry += cjk ? QChar(char16_t(0x4e00 + n % ideographs)) : QChar(char16_t(u'a' + n % 26));
+        for (;; ++n) {
+            const QString piece = script.piece(n);
+            if (entry.size() + piece.size() > boxCapacity)
+                break;
+            entry += piece;
         }
     }
     return entries;
@@ -318,11 +416,11 @@ std::vector<Step> laterEvents()
     };
 }
 
-int worst(bool cjk)
+int worst(const Script &script)
 {
-    const QString kind = cjk ? u"cjk"_s : u"latin"_s;
+    const QString kind = QLatin1StringView(script.name);
     Window w;
-    const NameEntries entries = worstEntries(cjk);
+    const NameEntries entries = worstEntries(script);
     for (size_t box = 0; box < entries.size(); ++box)
         w.boxes[box]->setText(entries[box]);
     settle(200);
@@ -333,7 +431,7 @@ int worst(bool cjk)
     std::map<std::string, std::vector<double>> times;
     const std::vector<Step> steps = laterEvents();
     qint64 after = 0;
-    for (int run = 0; run < repetitions; ++run) {
+    for (int run = 0; run < script.passes; ++run) {
         clicks.push_back(timeUntilPainted(w.memo, [&] { QTest::mouseClick(w.start, Qt::LeftButton); }));
         if (w.memo->toPlainText() != expected) {
             std::fprintf(stderr, "bench_memo: the memo does not hold the names\n");
@@ -398,9 +496,10 @@ QPlainTextEdit *bareEdit(const QFont &font)
 }
 
 // The memo's old self: Qt's own widget, laying the paragraph out whole.
-int reference(bool cjk)
+int reference(const Script &script)
 {
-    const QString kind = cjk ? u"cjk"_s : u"latin"_s;
+    const QString kind = QLatin1StringView(script.name);
+    const bool cjk = kind == u"cjk"_s;
     Startup::installFonts();
     QFont font(u"宋体"_s);
     font.setPixelSize(16);
@@ -411,7 +510,7 @@ int reference(bool cjk)
     // The default wrap mode takes about a minute per pass on the Latin text.
     if (!cjk)
         edit->setWordWrapMode(QTextOption::WrapAnywhere);
-    const QString text = CombineNames(worstEntries(cjk));
+    const QString text = CombineNames(worstEntries(script));
     // A scroll area paints its viewport.
     QWidget *painted = edit->viewport();
     const double set = timeUntilPainted(painted, [&] { edit->setPlainText(text); });
@@ -532,15 +631,15 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const QString mode = arguments.value(1);
-    const bool cjk = arguments.value(2) != u"latin"_s;
-    if (mode == u"worst"_s)
-        return worst(cjk);
-    if (mode == u"reference"_s)
-        return reference(cjk);
+    const Script *script = scriptNamed(arguments.value(2, u"cjk"_s));
+    if (mode == u"worst"_s && script)
+        return worst(*script);
+    if (mode == u"reference"_s && script)
+        return reference(*script);
     if (mode == u"typical"_s)
         return typical();
     if (mode == u"idle"_s)
         return idle();
-    std::fprintf(stderr, "usage: bench_memo worst|reference cjk|latin, or bench_memo typical|idle\n");
+    std::fprintf(stderr, "usage: bench_memo worst|reference SCRIPT, or bench_memo typical|idle\n");
     return 2;
 }

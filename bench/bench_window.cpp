@@ -425,14 +425,14 @@ int main()
                 qlonglong(lumivexFigures.rss), qlonglong(bareFigures.rss));
     std::fflush(stdout);
 
-    for (const std::vector<std::string> &arguments :
-         std::vector<std::vector<std::string>>{{BENCH_MEMO, "idle"},
-                                               {BENCH_MEMO, "typical"},
-                                               {BENCH_MEMO, "worst", "cjk"},
-                                               {BENCH_MEMO, "worst", "latin"},
-                                               {BENCH_MEMO, "reference", "cjk"},
-                                               {BENCH_MEMO, "reference", "latin"},
-                                               {BENCH_DETAILS}})
+    std::vector<std::vector<std::string>> memoCases = {{BENCH_MEMO, "idle"}, {BENCH_MEMO, "typical"}};
+    for (const char *script : {"cjk", "latin", "mixed", "han-punct", "ext-b", "kana", "hangul", "cyrillic", "greek",
+                               "arabic", "hebrew", "thai", "devanagari", "emoji", "marks"})
+        memoCases.push_back({BENCH_MEMO, "worst", script});
+    memoCases.push_back({BENCH_MEMO, "reference", "cjk"});
+    memoCases.push_back({BENCH_MEMO, "reference", "latin"});
+    memoCases.push_back({BENCH_DETAILS});
+    for (const std::vector<std::string> &arguments : memoCases)
         ok = memoCase(arguments) && ok;
 
     // What the Unihan table adds to the program (Release, not stripped).

@@ -1,6 +1,7 @@
 #include "CharacterAdvances.h"
 
-#include <QFontDatabase>
+#include "PlainScripts.h"
+
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QtEndian>
@@ -19,23 +20,15 @@ constexpr int hmtxRecordSize = 4;
 // Qt keeps advances in 26.6 fixed point.
 constexpr qreal advanceTolerance = 1.0 / 64 + 1e-6;
 
-bool usesLatinFace(QChar::Script script)
-{
-    return script == QChar::Script_Latin || script == QChar::Script_Common;
-}
-
-// Each script may get a font engine of its own for the same face, each with
-// the weight asked for; Qt makes a face bolder from demibold on.
-bool sameFace(const QRawFont &a, const QRawFont &b)
-{
-    const auto emboldened = [](const QRawFont &raw) { return raw.weight() >= QFont::DemiBold; };
-    return a.isValid() && b.isValid() && a.familyName() == b.familyName() && a.styleName() == b.styleName()
-        && a.pixelSize() == b.pixelSize() && emboldened(a) == emboldened(b) && a.style() == b.style();
-}
-
 QString stringOf(char32_t c)
 {
     return QString::fromUcs4(&c, 1);
+}
+
+// Hangul jamo, which Qt composes into syllables.
+bool isConjoiningJamo(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x11ff) || (c >= 0xa960 && c <= 0xa97f) || (c >= 0xd7b0 && c <= 0xd7ff);
 }
 
 } // namespace
@@ -43,170 +36,194 @@ QString stringOf(char32_t c)
 CharacterAdvances::CharacterAdvances(const QFont &font)
     : m_font(font)
     , m_metrics(font)
+    , m_scriptFaces(256)
 {
+    m_commonInRun.fill(unknownRun);
 }
 
-qreal CharacterAdvances::measureBmp(char16_t c)
+qreal CharacterAdvances::measureNew(char32_t c, QChar::Script *script)
 {
-    const qreal advance = measure(c);
-    std::unique_ptr<float[]> &page = m_pages[c >> 8];
+    const QChar::Script own = QChar::script(c);
+    if (script)
+        *script = own;
+    bool keep = true;
+    const qreal advance = measure(c, own, &keep);
+    if (!keep)
+        return advance;
+    std::unique_ptr<Entry[]> &page = m_pages[c >> 8];
     if (!page) {
-        page = std::make_unique<float[]>(pageSize);
-        std::fill_n(page.get(), pageSize, unmeasured);
+        page = std::make_unique<Entry[]>(pageSize);
+        std::fill_n(page.get(), pageSize, Entry{unmeasured, 0});
     }
-    page[c & 0xff] = float(advance);
+    page[c & 0xff] = {float(advance), quint8(own)};
     return advance;
 }
 
-qreal CharacterAdvances::ofSupplementary(char32_t c)
+qreal CharacterAdvances::measure(char32_t c, QChar::Script script, bool *keep)
 {
-    const auto known = m_supplementary.constFind(c);
-    if (known != m_supplementary.cend())
-        return *known;
-    const qreal advance = measure(c);
-    m_supplementary.insert(c, advance);
-    return advance;
-}
-
-qreal CharacterAdvances::measure(char32_t c)
-{
-    if (dependsOnNeighbours(c))
+    if (isMarkOrControl(c))
         return contextual;
-    if (!m_facesPrepared && m_slowMeasurements >= slowMeasurementsFirst)
-        prepareFaces();
-    if (m_facesPrepared) {
-        if (const std::optional<qreal> advance = measureFast(c))
-            return *advance;
-    }
-    return measureSlowly(c);
+    if (script == QChar::Script_Common)
+        return measureCommon(c, keep);
+    if (!isPlainScript(script) || isConjoiningJamo(c))
+        return contextual;
+    const int face = faceDrawing(c, script);
+    return face < 0 ? contextual : fromFace(m_faces[size_t(face)], c, keep);
 }
 
-bool CharacterAdvances::dependsOnNeighbours(char32_t c)
+// Spaces, digits and punctuation are measured in the face of the spaces;
+// those it lacks, emoji among them, come from wherever Qt finds them.
+qreal CharacterAdvances::measureCommon(char32_t c, bool *keep)
 {
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-    case QChar::Other_Control:
-    case QChar::Other_Surrogate:
-        return true;
-    default:
-        break;
-    }
-    switch (QChar::script(c)) {
-    case QChar::Script_Han:
-        return false;
-    case QChar::Script_Latin:
-        return QChar::requiresSurrogates(c);
-    case QChar::Script_Common:
-        if (QChar::requiresSurrogates(c))
-            return true; // emoji and their sequences
-        if (!m_commonFace) {
-            const QRawFont common = QRawFont::fromFont(m_font, QFontDatabase::Any);
-            const bool shared = sameFace(common, QRawFont::fromFont(m_font, QFontDatabase::Latin))
-                && sameFace(common, QRawFont::fromFont(m_font, QFontDatabase::SimplifiedChinese));
-            m_commonFace = shared ? common : QRawFont();
-        }
-        return !m_commonFace->isValid() || !m_commonFace->supportsCharacter(c);
-    default:
-        return true;
-    }
+    if (m_commonFace == -2)
+        m_commonFace = discoverFace(U' ');
+    if (m_commonFace < 0 || QChar::requiresSurrogates(c) || !m_faces[size_t(m_commonFace)].raw.supportsCharacter(c))
+        return contextual;
+    return fromFace(m_faces[size_t(m_commonFace)], c, keep);
+}
+
+bool CharacterAdvances::commonFitsRun(QChar::Script run)
+{
+    if (m_commonFace == -2)
+        m_commonFace = discoverFace(U' ');
+    const std::vector<int> &faces = m_scriptFaces[size_t(run)];
+    return m_commonFace >= 0 && !faces.empty() && faces.front() == m_commonFace;
 }
 
 qreal CharacterAdvances::measureSlowly(char32_t c)
 {
     ++m_slowMeasurements;
-    const qreal advance = QChar::requiresSurrogates(c) ? m_metrics.horizontalAdvance(stringOf(c))
-                                                       : m_metrics.horizontalAdvance(QChar(char16_t(c)));
-    if (m_measured.size() < size_t(slowMeasurementsFirst))
-        m_measured.emplace_back(c, advance);
-    return advance;
+    return QChar::requiresSurrogates(c) ? m_metrics.horizontalAdvance(stringOf(c))
+                                        : m_metrics.horizontalAdvance(QChar(char16_t(c)));
 }
 
-std::optional<qreal> CharacterAdvances::measureFast(char32_t c)
+// The face of script's characters that holds c: each CJK face gives its
+// ideographs the same square advance, so the first face known to hold a
+// character serves for it.
+int CharacterAdvances::faceDrawing(char32_t c, QChar::Script script)
 {
-    const QChar::Script script = QChar::script(c);
-    if (usesLatinFace(script))
-        return m_latin ? tableAdvance(*m_latin, c) : std::nullopt;
-    if (script != QChar::Script_Han || !m_hanTables)
-        return std::nullopt;
-    if (m_han) {
-        if (const std::optional<qreal> advance = tableAdvance(*m_han, c))
-            return advance;
+    std::vector<int> &faces = m_scriptFaces[size_t(script)];
+    for (const int face : faces) {
+        if (m_faces[size_t(face)].raw.supportsCharacter(c))
+            return face;
     }
-    for (const Face &face : m_hanFallbacks) {
-        if (const std::optional<qreal> advance = tableAdvance(face, c))
-            return advance;
-    }
-    return fromHanFallback(c, measureSlowly(c));
+    const int face = discoverFace(c);
+    if (face >= 0)
+        faces.push_back(face);
+    return face;
 }
 
-// Han characters that the face lacks come from a fallback face; every
-// CJK face gives its ideographs the same square advance, so the first
-// fallback face known to hold a character serves for it.
-std::optional<qreal> CharacterAdvances::fromHanFallback(char32_t c, qreal slowAdvance)
+// The face Qt draws c in, alone, or -1 where it draws no glyph of c's own.
+int CharacterAdvances::discoverFace(char32_t c)
 {
     QTextLayout layout(stringOf(c), m_font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() == 1) {
-        const QRawFont raw = runs.first().rawFont();
-        const bool known = (m_han && raw == m_han->raw)
-            || std::any_of(m_hanFallbacks.cbegin(), m_hanFallbacks.cend(),
-                           [&raw](const Face &face) { return face.raw == raw; });
-        std::optional<Face> face = known ? std::nullopt : faceOf(raw);
-        if (face && calibrate(*face, {{c, slowAdvance}}))
-            m_hanFallbacks.push_back(std::move(*face));
-    }
-    return slowAdvance;
+    if (runs.size() != 1 || runs.first().glyphIndexes().size() != 1 || runs.first().glyphIndexes().first() == 0)
+        return -1;
+    const QRawFont raw = runs.first().rawFont();
+    if (!raw.isValid() || !raw.supportsCharacter(c))
+        return -1;
+    return faceIndex(raw);
 }
 
-void CharacterAdvances::prepareFaces()
+int CharacterAdvances::faceIndex(const QRawFont &raw)
 {
-    m_facesPrepared = true;
-    std::vector<std::pair<char32_t, qreal>> latinSamples;
-    std::vector<std::pair<char32_t, qreal>> hanSamples;
-    for (const auto &sample : m_measured) {
-        const QChar::Script script = QChar::script(sample.first);
-        if (usesLatinFace(script))
-            latinSamples.push_back(sample);
-        else if (script == QChar::Script_Han)
-            hanSamples.push_back(sample);
+    for (size_t face = 0; face < m_faces.size(); ++face) {
+        if (m_faces[face].raw == raw)
+            return int(face);
     }
-    // A face that nothing measured yet gets one sample of its own.
-    if (latinSamples.empty())
-        latinSamples.emplace_back(U'x', measureSlowly(U'x'));
-    if (hanSamples.empty())
-        hanSamples.emplace_back(U'一', measureSlowly(U'一'));
-    m_measured = {};
-
-    m_latin = faceOf(QRawFont::fromFont(m_font, QFontDatabase::Latin));
-    if (m_latin && !calibrate(*m_latin, latinSamples))
-        m_latin.reset();
-    m_han = faceOf(QRawFont::fromFont(m_font, QFontDatabase::SimplifiedChinese));
-    m_hanTables = m_han && calibrate(*m_han, hanSamples);
-    if (!m_hanTables)
-        m_han.reset();
-}
-
-std::optional<CharacterAdvances::Face> CharacterAdvances::faceOf(const QRawFont &raw)
-{
-    if (!raw.isValid() || raw.unitsPerEm() <= 0)
-        return std::nullopt;
     Face face;
     face.raw = raw;
+    m_faces.push_back(std::move(face));
+    return int(m_faces.size()) - 1;
+}
+
+// A face's characters count as contextual until it has been tried: Qt
+// measures them one by one and then shapes them side by side.
+qreal CharacterAdvances::fromFace(Face &face, char32_t c, bool *keep)
+{
+    switch (face.state) {
+    case Face::Contextual:
+        return contextual;
+    case Face::Tables:
+        if (const std::optional<qreal> advance = tableAdvance(face, c))
+            return *advance;
+        return measureSlowly(c);
+    case Face::Measured:
+        return measureSlowly(c);
+    case Face::Trying:
+        break;
+    }
+    const bool seen = std::any_of(face.tried.cbegin(), face.tried.cend(),
+                                  [c](const std::pair<char32_t, qreal> &tried) { return tried.first == c; });
+    if (!seen)
+        face.tried.emplace_back(c, measureSlowly(c));
+    // A character seen again means a text of few distinct characters: what
+    // was tried has to do.
+    if (seen || face.tried.size() >= triedPerFace) {
+        judge(face);
+        return fromFace(face, c, keep);
+    }
+    *keep = false;
+    return contextual;
+}
+
+// Whether the characters tried, shaped side by side, take the room of their
+// own advances (no ligature, no contextual form, no kerning), and whether the
+// face's table gives those advances.
+void CharacterAdvances::judge(Face &face)
+{
+    QString sample;
+    qreal sum = 0;
+    for (const auto &[c, advance] : face.tried) {
+        sample += stringOf(c);
+        sum += advance;
+    }
+    QTextLayout layout(sample, m_font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    // How far the pen moves (from the right in right-to-left text): a face
+    // made bold by Qt overhangs its last glyph.
+    const qreal moved = qAbs(line.cursorToX(int(sample.size())) - line.cursorToX(0));
+    if (qAbs(moved - sum) > advanceTolerance * qreal(face.tried.size())) {
+        face.state = Face::Contextual;
+    } else {
+        readTable(face);
+        face.state = Face::Measured;
+        // A hinted face moves the pen by whole pixels that its hinting may
+        // take from any glyph's outline (the FreeType engine hints fully on
+        // Windows): no sample vouches for the rest, and its table serves
+        // only where Qt gives a glyph's advance in fractions of a pixel as
+        // the table does.
+        if (const std::optional<quint32> probe = face.hasTable ? fractionalGlyph(face) : std::nullopt) {
+            const QList<QPointF> advances = face.raw.advancesForGlyphIndexes(QList<quint32>{*probe});
+            if (!advances.isEmpty() && calibrate(face, face.tried, *probe, advances.first().x()))
+                face.state = Face::Tables;
+        }
+    }
+    face.tried = {};
+}
+
+void CharacterAdvances::readTable(Face &face)
+{
+    const QRawFont &raw = face.raw;
+    face.hasTable = false;
+    if (raw.unitsPerEm() <= 0)
+        return;
     const QByteArray hhea = raw.fontTable("hhea");
     face.hmtx = raw.fontTable("hmtx");
     if (hhea.size() < hheaSize)
-        return std::nullopt;
+        return;
     face.metricsCount = qFromBigEndian<quint16>(hhea.constData() + hheaMetricsCountOffset);
     if (face.metricsCount == 0 || face.hmtx.size() < qsizetype(face.metricsCount) * hmtxRecordSize)
-        return std::nullopt;
+        return;
     face.unitsToPixels = raw.pixelSize() / raw.unitsPerEm();
-    return face;
+    face.hasTable = true;
 }
 
 std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t c)
@@ -224,33 +241,54 @@ std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t 
     int glyphCount = 2;
     if (!face.raw.glyphIndexesForChars(chars, length, glyphs, &glyphCount) || glyphCount < 1 || glyphs[0] == 0)
         return std::nullopt;
-    // Glyphs past the last record share its advance.
-    const quint32 record = std::min<quint32>(glyphs[0], face.metricsCount - 1u);
-    const qreal advance =
-        qFromBigEndian<quint16>(face.hmtx.constData() + record * hmtxRecordSize) * face.unitsToPixels;
-    return face.rounded ? std::round(advance) : advance;
+    return glyphAdvance(face, glyphs[0]);
 }
 
-bool CharacterAdvances::calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples)
+qreal CharacterAdvances::glyphAdvance(const Face &face, quint32 glyph)
 {
-    face.rounded = false;
-    int considered = 0;
-    int exact = 0;
-    int rounded = 0;
-    for (const auto &[c, measured] : samples) {
-        const std::optional<qreal> advance = tableAdvance(face, c);
-        if (!advance)
+    // Glyphs past the last record share its advance.
+    const quint32 record = std::min<quint32>(glyph, face.metricsCount - 1u);
+    const qreal advance =
+        qFromBigEndian<quint16>(face.hmtx.constData() + record * hmtxRecordSize) * face.unitsToPixels;
+    switch (face.rounding) {
+    case Face::Truncated:
+        return std::floor(advance * 64) / 64;
+    case Face::Nearest:
+        break;
+    }
+    return std::round(advance * 64) / 64;
+}
+
+// A glyph whose advance in the table is no whole number of pixels, nor
+// close to one.
+std::optional<quint32> CharacterAdvances::fractionalGlyph(const Face &face)
+{
+    for (quint32 glyph = 1; glyph < face.metricsCount; ++glyph) {
+        const qreal advance =
+            qFromBigEndian<quint16>(face.hmtx.constData() + glyph * hmtxRecordSize) * face.unitsToPixels;
+        const qreal fraction = advance - std::floor(advance);
+        if (fraction > 0.125 && fraction < 0.875)
+            return glyph;
+    }
+    return std::nullopt;
+}
+
+// Qt keeps advances in 26.6 fixed point: unhinted faces cut the face's own
+// advance to 1/64 pixel (or round it); the table serves in whichever way
+// gives every sample, and the probe glyph, exactly.
+bool CharacterAdvances::calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples, quint32 probe,
+                                  qreal probeAdvance)
+{
+    for (const Face::Rounding rounding : {Face::Truncated, Face::Nearest}) {
+        face.rounding = rounding;
+        if (qAbs(glyphAdvance(face, probe) - probeAdvance) >= 1e-6)
             continue;
-        ++considered;
-        exact += qAbs(*advance - measured) <= advanceTolerance;
-        rounded += qAbs(std::round(*advance) - measured) <= advanceTolerance;
+        const bool exact = std::all_of(samples.cbegin(), samples.cend(), [&face](const auto &sample) {
+            const std::optional<qreal> advance = tableAdvance(face, sample.first);
+            return !advance || qAbs(*advance - sample.second) < 1e-6;
+        });
+        if (exact)
+            return true;
     }
-    if (considered == 0)
-        return false;
-    // Whole-pixel advances agree both ways; Qt's hinted faces round.
-    if (rounded == considered) {
-        face.rounded = true;
-        return true;
-    }
-    return exact == considered;
+    return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QChar>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QRawFont>
 
 #include <array>
@@ -13,88 +13,131 @@
 
 // How far each character moves the pen in one font, the way Qt's text layout
 // moves it; each character is measured once. Characters whose width depends on
-// their neighbours (marks, joining scripts, emoji sequences, whatever is drawn
-// from another face than the spaces around it) get contextual instead: those
-// are measured by shaping the text they stand in.
+// their neighbours get contextual instead: those are measured by shaping the
+// text they stand in. They are the marks, joiners and controls, the scripts
+// whose letters join or reorder (Arabic, Thai, the Indic scripts), emoji and
+// their sequences, and the characters of any face whose glyphs shaped side by
+// side do not add up to their own advances.
 //
-// Qt measures a character by loading its glyph from the font file, tens of
-// microseconds per new glyph, so a text of thousands of distinct characters
-// would cost a second before its lines could be broken. Once more than a
-// handful of characters have been measured, Latin and Han characters are read
-// from the horizontal metrics table of the face Qt uses for them instead; a
-// face is used so only while it agrees with everything Qt measured in it.
+// Each face that draws a script's characters (the fallback faces too) is found
+// from the glyphs Qt's layout draws, and tried on the first characters it
+// draws before its advances are trusted: until then its characters count as
+// contextual. Qt measures a character by loading its glyph from the font file,
+// tens of microseconds per new glyph, so a text of thousands of distinct
+// characters would cost a second before its lines could be broken; once a
+// face's horizontal metrics table has given Qt's advance for every character
+// tried, and for a glyph whose advance is a fraction of a pixel, its characters
+// are read from the table instead (those of a face Qt hints are measured). Breaking the worst
+// case of nine boxes (5.3 M characters, Release) took 1.8-7.5 s in Cyrillic,
+// Greek, kana, Hangul and Hebrew with only Latin and Han read so, their lines
+// shaped by Qt; 0.05-0.2 s with every face that draws them.
 class CharacterAdvances
 {
 public:
-    CharacterAdvances();
     explicit CharacterAdvances(const QFont &font);
 
     static constexpr qreal contextual = -2;
 
     // The advance of the character that starts at text[i]: a surrogate pair
-    // counts as one character, for which *length is 2 (otherwise 1).
-    qreal at(const QChar *text, qsizetype i, qsizetype size, qsizetype *length)
+    // counts as one character, for which *length is 2 (otherwise 1). With
+    // script, *script is the character's script (Script_Common for spaces,
+    // digits and punctuation, which Qt draws in the face of the text before
+    // them: see inRunOf).
+    qreal at(const QChar *text, qsizetype i, qsizetype size, qsizetype *length, QChar::Script *script = nullptr)
     {
-        const char16_t c = text[i].unicode();
+        char32_t c = text[i].unicode();
+        *length = 1;
         if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
             *length = 2;
-            return ofSupplementary(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
         }
-        *length = 1;
-        if (const float *page = m_pages[c >> 8].get()) {
-            const float advance = page[c & 0xff];
-            if (advance != unmeasured)
-                return advance;
+        if (const Entry *page = m_pages[c >> 8].get()) {
+            const Entry &entry = page[c & 0xff];
+            if (entry.advance != unmeasured) {
+                if (script)
+                    *script = QChar::Script(entry.script);
+                return entry.advance;
+            }
         }
-        return measureBmp(c);
+        return measureNew(c, script);
+    }
+
+    // Whether the advance at() gives for a character of the Common script
+    // also holds in a run of script run: the face Qt draws such a run in
+    // first is the one the Common characters were measured in.
+    bool inRunOf(QChar::Script run)
+    {
+        if (run <= QChar::Script_Latin)
+            return true;
+        quint8 &known = m_commonInRun[size_t(run)];
+        if (known == unknownRun)
+            known = commonFitsRun(run) ? 1 : 0;
+        return known == 1;
     }
 
     // Characters measured the slow way so far (tests and benchmarks read it).
     int slowMeasurements() const { return m_slowMeasurements; }
 
 private:
-    // One face's advances from its 'hmtx' table.
+    struct Entry
+    {
+        float advance;
+        quint8 script;
+    };
+    // One face that Qt draws some characters in, and what it has shown of
+    // itself so far.
     struct Face
     {
+        enum State { Trying, Tables, Measured, Contextual };
+
         QRawFont raw;
         QByteArray hmtx;
         quint16 metricsCount = 0;
         qreal unitsToPixels = 0;
-        bool rounded = false; // Qt rounds each advance to whole pixels
+        // How Qt turns the table's advances into its own.
+        enum Rounding { Truncated, Nearest };
+        Rounding rounding = Nearest;
+        bool hasTable = false;
+        State state = Trying;
+        std::vector<std::pair<char32_t, qreal>> tried; // characters and Qt's advances
     };
 
-    static std::optional<Face> faceOf(const QRawFont &raw);
-    static std::optional<qreal> tableAdvance(const Face &face, char32_t c);
-    // Whether face's table gives Qt's advance for every sample it holds (at
-    // least one), and whether rounded.
-    static bool calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples);
-
-    qreal measureBmp(char16_t c);
-    qreal ofSupplementary(char32_t c);
-    qreal measure(char32_t c);
-    bool dependsOnNeighbours(char32_t c);
+    qreal measureNew(char32_t c, QChar::Script *script);
+    qreal measure(char32_t c, QChar::Script script, bool *keep);
+    qreal measureCommon(char32_t c, bool *keep);
     qreal measureSlowly(char32_t c);
-    std::optional<qreal> measureFast(char32_t c);
-    void prepareFaces();
-    std::optional<qreal> fromHanFallback(char32_t c, qreal slowAdvance);
+    int faceDrawing(char32_t c, QChar::Script script);
+    int faceIndex(const QRawFont &raw);
+    qreal fromFace(Face &face, char32_t c, bool *keep);
+    void judge(Face &face);
+    bool commonFitsRun(QChar::Script run);
+    int discoverFace(char32_t c);
+
+    static void readTable(Face &face);
+    static std::optional<qreal> tableAdvance(const Face &face, char32_t c);
+    static qreal glyphAdvance(const Face &face, quint32 glyph);
+    // Whether face's table gives Qt's advance for every sample it holds (at
+    // least one), and how rounded, Qt's advance of the probe glyph among them.
+    static bool calibrate(Face &face, const std::vector<std::pair<char32_t, qreal>> &samples, quint32 probe,
+                          qreal probeAdvance);
+    static std::optional<quint32> fractionalGlyph(const Face &face);
 
     static constexpr float unmeasured = -1;
-    // Characters Qt measures before the faces' tables are read.
-    static constexpr int slowMeasurementsFirst = 128;
+    static constexpr quint8 unknownRun = 2;
+    // The characters of a face Qt measures and shapes before its advances
+    // are trusted.
+    static constexpr size_t triedPerFace = 16;
 
     QFont m_font;
     QFontMetricsF m_metrics;
-    std::array<std::unique_ptr<float[]>, 256> m_pages;
-    QHash<char32_t, qreal> m_supplementary;
-    std::vector<std::pair<char32_t, qreal>> m_measured; // the first slow measurements, for calibration
+    std::array<std::unique_ptr<Entry[]>, 0x110000 / 256> m_pages;
     int m_slowMeasurements = 0;
-    bool m_facesPrepared = false;
-    std::optional<Face> m_latin;
-    bool m_hanTables = false; // whether Han characters are read from tables
-    std::optional<Face> m_han;
-    std::vector<Face> m_hanFallbacks;
-    // The face of punctuation, digits and spaces, while it is also the face
-    // of Latin and Han text: Qt draws those characters in the face of the
-    // text around them.
-    std::optional<QRawFont> m_commonFace;
+    std::vector<Face> m_faces;
+    // For each script, the faces its characters came from, in the order
+    // they were first seen.
+    std::vector<std::vector<int>> m_scriptFaces;
+    // The face of the spaces, digits and punctuation in a Latin run, -1 for
+    // none, -2 before it is known.
+    int m_commonFace = -2;
+    std::array<quint8, 256> m_commonInRun;
 };

@@ -43,6 +43,7 @@ constexpr qsizetype firstShapedPiece = 64;
 MemoLayout::MemoLayout(const QString &text)
     : m_text(text)
     , m_advances(std::make_unique<CharacterAdvances>(QFont()))
+    , m_clusters(std::make_unique<ClusterAdvances>(QFont()))
 {
 }
 
@@ -52,6 +53,7 @@ void MemoLayout::setFont(const QFont &font)
 {
     m_font = font;
     m_advances = std::make_unique<CharacterAdvances>(font);
+    m_clusters = std::make_unique<ClusterAdvances>(font);
     m_preeditWidth = m_preedit.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(m_preedit);
     forgetLines();
 }
@@ -76,7 +78,7 @@ bool MemoLayout::setPreedit(qsizetype position, const QString &text)
     m_preedit = text;
     m_preeditWidth = text.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text);
     m_preeditLine = -1;
-    textChanged(std::clamp<qsizetype>(changed, 0, m_text.size()));
+    invalidateFrom(std::clamp<qsizetype>(changed, 0, m_text.size()));
     return true;
 }
 
@@ -167,7 +169,7 @@ void MemoLayout::forgetLines()
 // A line's end depends on the text up to the character that did not fit,
 // which lies at most as far as the end of the line after it; three lines of
 // margin cover that and the characters that hold on to their neighbours.
-void MemoLayout::textChanged(qsizetype position)
+void MemoLayout::invalidateFrom(qsizetype position)
 {
     const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
     qsizetype holding = qsizetype(after - m_starts.begin()) - 1;
@@ -185,9 +187,9 @@ void MemoLayout::textChanged(qsizetype position)
 
 // A line depends only on the text from its start on, so a line that starts
 // where an old one started, in text the edit left alone, is that old line.
-// Ctrl+End after an edit near the top of the worst case (5.3 M characters,
-// Release) took 29 to 54 ms, 150 ms at worst, with every line measured
-// again; 1 to 9 ms with this.
+// Without this, Ctrl+End after an edit near the top of the worst case would
+// measure every line again, as Ctrl+End right after start naming does
+// (80-90 ms for Han in Release); with it, 1-3 ms.
 void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
 {
     const auto after = std::lower_bound(m_starts.begin(), m_starts.end(), position + removed);
@@ -195,7 +197,7 @@ void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype i
     for (qsizetype &start : oldStarts)
         start += inserted - removed;
     const bool complete = m_complete;
-    textChanged(position);
+    invalidateFrom(position);
     m_oldStarts = std::move(oldStarts);
     m_oldStartsSeen = 0;
     m_oldComplete = complete;
@@ -259,9 +261,9 @@ bool MemoLayout::startsParagraph(qsizetype index) const
 }
 
 // The lines of the last paragraph asked for are remembered: looking for its
-// start again for each line drawn reads every line start of a paragraph of
-// millions of characters; at the end of a full memo a preedit or an undo
-// took 5-12 ms to paint that way, 2 ms so.
+// start again for each line drawn would read every line start of a
+// paragraph of millions of characters (170,000 lines in the worst case of
+// Han) for each line in view.
 Qt::LayoutDirection MemoLayout::direction(qsizetype index)
 {
     qsizetype first = index;
@@ -296,6 +298,7 @@ Qt::LayoutDirection MemoLayout::direction(qsizetype index)
 void MemoLayout::measureNextLine()
 {
     m_preeditOnNextLine = false;
+    m_clusterScripts.clear();
     // The pieces of a broken preedit after the first and before the last
     // are lines of their own.
     const qsizetype start = m_starts.back();
@@ -304,7 +307,24 @@ void MemoLayout::measureNextLine()
         m_starts.push_back(start);
         return;
     }
-    const Line line = breakLine(start);
+    Line line = breakLine(start);
+    // The first lines broken by clusters of a script are checked against
+    // Qt's layout of them (a line with the preedit tells nothing of them).
+    const bool preeditHere = m_preeditAt >= start && m_preeditAt <= line.next;
+    if (!preeditHere
+        && std::any_of(m_clusterScripts.begin(), m_clusterScripts.end(),
+                       [this](QChar::Script script) { return m_clusters->needsCheck(script); })) {
+        const bool preeditOnNextLine = m_preeditOnNextLine;
+        m_preeditOnNextLine = false;
+        const Line shaped = shapedLine(start);
+        const bool agreed = shaped.end == line.end && shaped.next == line.next;
+        for (const QChar::Script script : m_clusterScripts)
+            m_clusters->checked(script, agreed);
+        if (agreed)
+            m_preeditOnNextLine = preeditOnNextLine;
+        else
+            line = shaped;
+    }
     if (line.end == m_text.size() && line.next == line.end && !m_preeditOnNextLine) {
         m_complete = true;
         m_oldStarts.clear();
@@ -324,6 +344,13 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
     qreal x = 0;
     qsizetype afterSpaces = start; // the last place after spaces where the line may end
     bool afterSpace = false;
+    QChar::Script run = QChar::Script_Common; // the script of the run so far, as Qt's itemizer finds it
+    bool leadingCommon = false; // whether the line starts with characters of no script of their own
+    bool rightToLeft = false;
+    bool tabbed = false;
+    qsizetype last = -1; // the last character that took room, its length and its advance
+    qsizetype lastLength = 0;
+    qreal lastAdvance = 0;
     qsizetype i = start;
     while (true) {
         if (i == m_preeditAt) {
@@ -351,14 +378,77 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
         }
         if (i >= limit)
             break;
-        const char16_t c = text[i].unicode();
+        char16_t c = text[i].unicode();
         if (c == u'\n')
             return {start, i, i + 1};
         qsizetype length = 1;
-        const qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length);
-        if (advance == CharacterAdvances::contextual)
-            return shapedLine(start);
+        QChar::Script script = QChar::Script_Common;
+        qreal advance = c == u'\t' ? 0 : advances.at(text, i, size, &length, &script);
+        bool clustered = false; // measured as a cluster
+        ClusterAdvances::Cluster cluster;
+        qreal overhang = 0;
+        if (advance == CharacterAdvances::contextual) {
+            // A mark after a character measured alone: the two are one
+            // cluster, measured again from the character on.
+            const qsizetype mark = i;
+            if (last + lastLength == i && i != m_preeditAt && m_clusters->extends(text, i, size)) {
+                x -= lastAdvance;
+                i = last;
+                c = text[i].unicode();
+            }
+            advance = m_clusters->at(text, start, i, size, run, &cluster);
+            if (advance == ClusterAdvances::contextual || i + cluster.length <= mark)
+                return shapedLine(start);
+            clustered = true;
+            length = cluster.length;
+            script = cluster.script;
+            overhang = cluster.overhang;
+            // The preedit inside a cluster joins its shaping.
+            if (m_preeditAt > i && m_preeditAt < i + length)
+                return shapedLine(start);
+        }
+        // Spaces, digits and punctuation are drawn in the face of the run
+        // they stand in, those at the start of the line in that of the run
+        // after them.
+        if (script == QChar::Script_Common) {
+            if (!clustered && c != u'\t' && !advances.inRunOf(run)) {
+                advance = m_clusters->at(text, start, i, size, run, &cluster);
+                if (advance == ClusterAdvances::contextual)
+                    return shapedLine(start);
+                clustered = true;
+                length = cluster.length;
+                overhang = cluster.overhang;
+                if (m_preeditAt > i && m_preeditAt < i + length)
+                    return shapedLine(start);
+            }
+            leadingCommon = leadingCommon || run == QChar::Script_Common;
+        } else if (script != run) {
+            if (leadingCommon && run == QChar::Script_Common && !advances.inRunOf(script))
+                return shapedLine(start);
+            run = script;
+            if (!clustered)
+                m_clusters->noteLetter(script, length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : c);
+            // Tab stops in a line that holds right-to-left text are found
+            // in the order the line is shown.
+            rightToLeft = rightToLeft || script == QChar::Script_Hebrew || script == QChar::Script_Arabic;
+            if (rightToLeft && tabbed)
+                return shapedLine(start);
+        }
+        if (clustered) {
+            const QChar::Script checkedAs = script == QChar::Script_Common && run > QChar::Script_Latin ? run : script;
+            if (!tabbed && std::find(m_clusterScripts.begin(), m_clusterScripts.end(), checkedAs) == m_clusterScripts.end())
+                m_clusterScripts.push_back(checkedAs);
+        }
         if (isBreakingSpace(c)) {
+            if (c == u'\t') {
+                // Tabs hang past the edge like spaces, where Qt's layout
+                // would move one that does not fit to the next line: such a
+                // line tells nothing about the clusters.
+                tabbed = true;
+                m_clusterScripts.clear();
+                if (rightToLeft)
+                    return shapedLine(start);
+            }
             x = c == u'\t' ? (std::floor(x / tabStopDistance) + 1) * tabStopDistance : x + advance;
             afterSpace = true;
             ++i;
@@ -369,11 +459,18 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
                 afterSpaces = i;
             afterSpace = false;
         }
-        if (x + advance > m_width && i > start) {
-            const qsizetype end = breakBefore(start, i, afterSpaces);
-            return {start, end, end};
+        if (x + advance + overhang > m_width) {
+            if (cluster.joined && i == start)
+                return shapedLine(start);
+            if (i > start) {
+                const qsizetype end = breakBefore(start, i, afterSpaces);
+                return {start, end, end};
+            }
         }
         x += advance;
+        last = i;
+        lastLength = length;
+        lastAdvance = advance;
         i += length;
         if (endsLine(c))
             return {start, i, i};
@@ -475,6 +572,8 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
             lettersOnly = isAsciiLetterOrDigit(text[k].unicode());
         if (lettersOnly)
             return overflow;
+        if (const std::optional<qsizetype> end = breakByKinds(start, overflow))
+            return *end;
         QTextBoundaryFinder lines(QTextBoundaryFinder::Line, window);
         lines.setPosition(overflow - start);
         if (lines.isAtBoundary())
@@ -495,6 +594,52 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
     graphemes.toStart();
     const qsizetype first = graphemes.toNextBoundary();
     return first > 0 ? start + first : std::max(overflow, start + 1);
+}
+
+// The last place up to overflow where a line may end, or overflow itself
+// where it may end nowhere before it, while the characters on both sides of
+// each place tell; nothing where one does not. Asking QTextBoundaryFinder
+// instead cost about 1 µs a line: Ctrl+End in the worst case of Cyrillic
+// took 119 ms, kana 121 ms, Han with its commas 203 ms.
+std::optional<qsizetype> MemoLayout::breakByKinds(qsizetype start, qsizetype overflow) const
+{
+    using Kind = LineBreakKinds::Kind;
+    const QChar *text = m_text.constData();
+    const qsizetype size = m_text.size();
+    const auto kindAt = [&](qsizetype i) {
+        if (text[i].isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate())
+            return m_breakKinds.kindOf(QChar::surrogateToUcs4(text[i], text[i + 1]));
+        return m_breakKinds.kindOf(text[i].unicode());
+    };
+    const auto before = [&](qsizetype i) {
+        return i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate() ? i - 2 : i - 1;
+    };
+    qsizetype position = overflow;
+    Kind after = kindAt(position);
+    if (after == Kind::Mark)
+        return std::nullopt;
+    // after is the kind of the letter after position, before that of the
+    // letter before it, whose marks stand between them.
+    while (position > start) {
+        qsizetype letter = before(position);
+        Kind kind = kindAt(letter);
+        while (kind == Kind::Mark && letter > start) {
+            letter = before(letter);
+            kind = kindAt(letter);
+        }
+        if (kind == Kind::Mark)
+            return std::nullopt;
+        const std::optional<bool> mayBreak = LineBreakKinds::mayBreakBetween(kind, after);
+        if (!mayBreak)
+            return std::nullopt;
+        if (*mayBreak)
+            return position;
+        position = letter;
+        after = kind;
+    }
+    // Letters that hold on to each other all the way: the line ends between
+    // two of them, where it overflowed.
+    return overflow;
 }
 
 // Whether a line may end before position, which follows spaces: not before

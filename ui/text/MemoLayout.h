@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CharacterAdvances.h"
+#include "ClusterAdvances.h"
+#include "LineBreakKinds.h"
 
 #include <QFont>
 #include <QString>
@@ -20,9 +22,10 @@
 // asks: breaking text whose characters have widths of their own costs a few
 // nanoseconds per character (each character's advance is measured once), so
 // even the far end of a text of millions of characters is found within
-// milliseconds. A line holding characters whose width depends on their
-// neighbours (joining scripts, marks, emoji sequences, characters from a
-// fallback face) is measured by Qt's text layout instead. An edit forgets only
+// milliseconds, in every script whose letters keep their width (from
+// whichever face draws them). A line holding characters whose width depends
+// on their neighbours (joining and Indic scripts, Thai, marks, emoji
+// sequences) is measured by Qt's text layout instead. An edit forgets only
 // the lines from shortly before it on.
 //
 // The text an input method is composing (the preedit) takes room in the line
@@ -52,7 +55,7 @@ public:
     static constexpr qsizetype maxLineLength = 1024;
 
     // The text has changed from position on; what comes before is as it was.
-    void textChanged(qsizetype position);
+    void invalidateFrom(qsizetype position);
     // The preedit stands at position (none while text is empty); whether
     // that changes anything.
     bool setPreedit(qsizetype position, const QString &text);
@@ -87,6 +90,7 @@ private:
     Line breakLine(qsizetype start);
     Line shapedLine(qsizetype start);
     qsizetype breakBefore(qsizetype start, qsizetype overflow, qsizetype afterSpaces) const;
+    std::optional<qsizetype> breakByKinds(qsizetype start, qsizetype overflow) const;
     bool mayBreakAfterSpaces(qsizetype position) const;
     bool startsParagraph(qsizetype index) const;
     void measureNextLine();
@@ -96,6 +100,10 @@ private:
     const QString &m_text;
     QFont m_font;
     std::unique_ptr<CharacterAdvances> m_advances;
+    std::unique_ptr<ClusterAdvances> m_clusters;
+    // The scripts of the clusters the line just broken was measured by.
+    std::vector<QChar::Script> m_clusterScripts;
+    mutable LineBreakKinds m_breakKinds;
     qreal m_width = 1;
     std::vector<qsizetype> m_starts{0};
     bool m_complete = false; // m_starts holds the last line's start

@@ -629,7 +629,7 @@ void TMemo::apply(const MemoDocument::Change &change, View view)
         const qsizetype removed = change.removed.size();
         const qsizetype inserted = change.inserted.size();
         if (change.wholeText) {
-            m_layout.textChanged(0);
+            m_layout.invalidateFrom(0);
             m_top = 0;
         } else {
             m_layout.textReplaced(position, removed, inserted);
