@@ -75,7 +75,9 @@ xauth -q -f "$XAUTHORITY" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/nul
 
 if $manage; then
     mkdir -m 700 "$dir/wm"
-    # openbox runs its start-up command once it manages the display.
+    # openbox runs its start-up command once it manages the display. It names
+    # itself on the root window (_NET_SUPPORTING_WM_CHECK) earlier, while a
+    # window mapped then is still lost for good (tests/e2e/window-manager.sh).
     env -u SESSION_MANAGER HOME="$dir/wm" XDG_CONFIG_HOME="$dir/wm/config" XDG_CACHE_HOME="$dir/wm/cache" \
         XDG_DATA_HOME="$dir/wm/data" openbox --sm-disable --startup "sh -c 'echo ready >\"\$0\"' '$dir/wm/ready'" \
         >"$dir/openbox.log" 2>&1 &
