@@ -149,8 +149,8 @@ Answer expected(const QString &text, const std::vector<Item> &items, Boundary ty
         // No character at the end; the one before it is the last.
         return question == Ask::Before ? answer(qsizetype(items.size()) - 1) : Answer();
     }
-    if (index < 0)
-        return {};
+    if (index < 0) // in the spaces before the first word: none there, the first one after
+        return question == Ask::After ? answer(0) : Answer();
     switch (question) {
     case Ask::Before:
         return answer(index - 1);
@@ -160,6 +160,29 @@ Answer expected(const QString &text, const std::vector<Item> &items, Boundary ty
         return answer(index + 1);
     }
     return {};
+}
+
+// The words a screen reader hears, as the widget's own word keys find them:
+// what each Ctrl+Right moves over, without the spaces around it.
+template<typename Caret>
+std::vector<Item> wordsByKeys(QWidget *widget, const QString &text, Caret caret)
+{
+    std::vector<Item> words;
+    for (int start = 0, end; start < int(text.size()); start = end) {
+        QTest::keyClick(widget, Qt::Key_Right, Qt::ControlModifier);
+        end = int(caret());
+        if (end <= start)
+            break;
+        int first = start;
+        int last = end;
+        while (first < last && text.at(first).isSpace())
+            ++first;
+        while (last > first && text.at(last - 1).isSpace())
+            --last;
+        if (first < last)
+            words.push_back({first, last, last});
+    }
+    return words;
 }
 
 // The memo's lines as Qt's own text widget with the memo's settings shows
@@ -223,6 +246,9 @@ private slots:
     void textsAnswerEveryBoundaryEverywhere();
     void longItemsComeWhole_data();
     void longItemsComeWhole();
+    void wordsAreWhatTheWordKeysMoveOver_data();
+    void wordsAreWhatTheWordKeysMoveOver();
+    void linesFollowTheDownKey();
     void boxesAnswerAsQtsLineEdit_data();
     void boxesAnswerAsQtsLineEdit();
     void captionsAreNames();
@@ -231,6 +257,9 @@ private:
     TMemo *memo() const { return form->findChild<TMemo *>(u"na"_s); }
     TcxTextEdit *box() const { return form->findChild<TcxTextEdit *>(u"cxTextEdit1"_s); }
     QAccessibleTextInterface *textOf(QObject *object) const;
+    // The memo or the first box, holding text; an empty text stands for the
+    // names that start naming gives, which it becomes.
+    QWidget *holding(QString &text, bool inTheMemo);
     // A QPlainTextEdit as the memo is: same font, size and width, no scroll bars.
     std::unique_ptr<QPlainTextEdit> referenceMemo() const;
     void checkEverywhere(QAccessibleTextInterface *text, const QString &content, Boundary type,
@@ -256,6 +285,18 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     form.reset();
+}
+
+QWidget *TestAccessibility::holding(QString &text, bool inTheMemo)
+{
+    if (text.isEmpty())
+        QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+    else if (inTheMemo)
+        memo()->setPlainText(text);
+    else
+        box()->setText(text);
+    text = inTheMemo ? memo()->toPlainText() : box()->text();
+    return inTheMemo ? static_cast<QWidget *>(memo()) : box();
 }
 
 QAccessibleTextInterface *TestAccessibility::textOf(QObject *object) const
@@ -354,7 +395,9 @@ void TestAccessibility::textsAnswerEveryBoundaryEverywhere()
     }
 
     const std::vector<Item> characters = segments(text, QTextBoundaryFinder::Grapheme);
-    const std::vector<Item> words = segments(text, QTextBoundaryFinder::Word);
+    memo()->setCursorPosition(0);
+    const std::vector<Item> words = wordsByKeys(memo(), text, [this] { return memo()->cursorPosition(); });
+    memo()->setCursorPosition(cursor);
     const std::vector<Item> sentences = segments(text, QTextBoundaryFinder::Sentence);
     const std::vector<Item> blocks = paragraphs(text);
     const auto itemsOf = [&](Boundary type, bool inTheMemo) -> const std::vector<Item> & {
@@ -382,7 +425,10 @@ void TestAccessibility::textsAnswerEveryBoundaryEverywhere()
     QAccessibleTextInterface *boxAccessible = textOf(box());
     QVERIFY(boxAccessible);
     const std::vector<Item> boxCharacters = segments(boxText, QTextBoundaryFinder::Grapheme);
-    const std::vector<Item> boxWords = segments(boxText, QTextBoundaryFinder::Word);
+    // The boxes are QLineEdits: their words are what Qt's own line edit moves over.
+    QLineEdit keys(boxText);
+    keys.setCursorPosition(0);
+    const std::vector<Item> boxWords = wordsByKeys(&keys, boxText, [&keys] { return keys.cursorPosition(); });
     const std::vector<Item> boxSentences = segments(boxText, QTextBoundaryFinder::Sentence);
     const std::vector<Item> boxLine = paragraphs(boxText);
     for (const Boundary type : allBoundaries) {
@@ -443,6 +489,78 @@ void TestAccessibility::longItemsComeWhole()
     const Answer answer = ask(textOf(box()), Ask::At, (start + end) / 2, Boundary(type));
     QCOMPARE(answer.start, start);
     QCOMPARE(answer.end, end);
+}
+
+void TestAccessibility::wordsAreWhatTheWordKeysMoveOver_data()
+{
+    QTest::addColumn<QString>("text"); // empty: the names that start naming gives
+    QTest::addColumn<bool>("inTheMemo");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses"); // with Ctrl, from the start (Right) or the end (Left)
+    QTest::addColumn<QString>("atCaret");
+    QTest::addColumn<QString>("before");
+
+    QTest::newRow("names, Ctrl+Right") << QString() << true << int(Qt::Key_Right) << 1 << u"请在"_s << u"请请"_s;
+    QTest::newRow("names, Ctrl+Right twice") << QString() << true << int(Qt::Key_Right) << 2 << u"请这"_s
+                                             << u"请在"_s;
+    QTest::newRow("names, Ctrl+Left from the end") << QString() << true << int(Qt::Key_Left) << 1 << u"字字"_s
+                                                   << u"字入"_s;
+    QTest::newRow("memo, over a comma") << u"林森 Rain, wood。雨木! 山水? ok."_s << true << int(Qt::Key_Right) << 3
+                                        << u"wood。雨木"_s << u","_s;
+    QTest::newRow("memo, across a line break") << u"one two\nthree"_s << true << int(Qt::Key_Right) << 3
+                                               << u"three"_s << u"two"_s;
+    QTest::newRow("box, a Chinese entry") << u"请在"_s << false << int(Qt::Key_Right) << 1 << u"请在"_s
+                                          << QString();
+    QTest::newRow("box, names") << u"请请 请在"_s << false << int(Qt::Key_Right) << 1 << u"请在"_s << u"请请"_s;
+    QTest::newRow("box, over a comma") << u"ab  cd, 请在 这九"_s << false << int(Qt::Key_Right) << 2 << u","_s
+                                       << u"cd"_s;
+    QTest::newRow("box, Ctrl+Left from the end") << u"ab  cd, 请在 这九"_s << false << int(Qt::Key_Left) << 1
+                                                 << u"这九"_s << u"请在"_s;
+}
+
+// After the user's own Ctrl+Right or Ctrl+Left, the word at the caret is the
+// one the caret stands before (or after, at the end), and the word before it
+// the one the keys moved over, spaces left out.
+void TestAccessibility::wordsAreWhatTheWordKeysMoveOver()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, inTheMemo);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    QFETCH(QString, atCaret);
+    QFETCH(QString, before);
+
+    QWidget *widget = holding(text, inTheMemo);
+    const qsizetype from = key == Qt::Key_Right ? 0 : text.size();
+    inTheMemo ? memo()->setCursorPosition(from) : box()->setCursorPosition(int(from));
+    QLineEdit qts(text); // where Qt's own line edit goes with the same keys
+    qts.setCursorPosition(int(from));
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
+        QTest::keyClick(&qts, Qt::Key(key), Qt::ControlModifier);
+    }
+    QAccessibleTextInterface *accessible = textOf(widget);
+    if (!inTheMemo)
+        QCOMPARE(accessible->cursorPosition(), qts.cursorPosition());
+    for (const int offset : {-2, accessible->cursorPosition()}) {
+        QCOMPARE(ask(accessible, Ask::At, offset, QAccessible::WordBoundary).text, atCaret);
+        QCOMPARE(ask(accessible, Ask::Before, offset, QAccessible::WordBoundary).text, before);
+    }
+}
+
+// After Down, the line at the caret is the second line the memo shows.
+void TestAccessibility::linesFollowTheDownKey()
+{
+    QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+    memo()->setCursorPosition(0);
+    QTest::keyClick(memo(), Qt::Key_Down);
+    const QStringList shown = memo()->visibleLines();
+    QVERIFY(shown.size() > 2);
+    QAccessibleTextInterface *text = textOf(memo());
+    // Without the space each line wraps at.
+    QCOMPARE(ask(text, Ask::At, -2, QAccessible::LineBoundary).text, shown.at(1).trimmed());
+    QCOMPARE(ask(text, Ask::Before, -2, QAccessible::LineBoundary).text, shown.at(0).trimmed());
+    QCOMPARE(ask(text, Ask::After, -2, QAccessible::LineBoundary).text, shown.at(2).trimmed());
 }
 
 void TestAccessibility::boxesAnswerAsQtsLineEdit_data()

@@ -7,6 +7,8 @@
 #include <QTextLine>
 #include <QValidator>
 
+#include <memory>
+
 LineEditAccessible::LineEditAccessible(QLineEdit *lineEdit)
     : EditableTextAccessible(lineEdit, QAccessible::EditableText)
 {
@@ -122,5 +124,16 @@ void LineEditAccessible::scrollTo(qsizetype start, qsizetype end)
 
 TextBoundaries LineEditAccessible::boundaries() const
 {
-    return TextBoundaries(isReadable() ? lineEdit()->text() : QString(), lineEdit()->cursorPosition());
+    const QString text = isReadable() ? lineEdit()->text() : QString();
+    // A box's word keys are QLineEdit's, which move over its text's layout.
+    auto layout = std::make_shared<QTextLayout>(text);
+    const TextBoundaries::WordKeys words{
+        [layout](qsizetype position) {
+            return qsizetype(layout->nextCursorPosition(int(position), QTextLayout::SkipWords));
+        },
+        [layout](qsizetype position) {
+            return qsizetype(layout->previousCursorPosition(int(position), QTextLayout::SkipWords));
+        },
+    };
+    return TextBoundaries(text, lineEdit()->cursorPosition(), words);
 }

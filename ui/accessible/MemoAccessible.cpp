@@ -1,6 +1,7 @@
 #include "MemoAccessible.h"
 
 #include "TextBoundaries.h"
+#include "text/TextUnits.h"
 #include "widgets/TMemo.h"
 
 MemoAccessible::MemoAccessible(TMemo *memo)
@@ -81,8 +82,13 @@ void MemoAccessible::scrollTo(qsizetype start, qsizetype end)
 
 TextBoundaries MemoAccessible::boundaries() const
 {
+    const QString text = memo()->toPlainText();
+    const TextBoundaries::WordKeys words{
+        [text](qsizetype position) { return TextUnits::nextWord(text, position); },
+        [text](qsizetype position) { return TextUnits::previousWord(text, position); },
+    };
     TMemo *memo = this->memo();
-    return TextBoundaries(memo->toPlainText(), memo->cursorPosition(), [memo](qsizetype position) {
+    return TextBoundaries(text, memo->cursorPosition(), words, [memo](qsizetype position) {
         const auto line = memo->visualLineAt(position);
         return TextBoundaries::Item{line.start, line.end, line.next};
     });

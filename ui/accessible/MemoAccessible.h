@@ -9,7 +9,8 @@
 class TMemo;
 
 // Screen readers read and edit the memo's text through Qt's text interfaces,
-// as they would a QPlainTextEdit's: its lines are the lines it shows.
+// as they would a QPlainTextEdit's: its lines are the lines it shows, its
+// words those Ctrl+Right moves over.
 class MemoAccessible : public EditableTextAccessible
 {
 public:

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-TextBoundaries::TextBoundaries(const QString &text, qsizetype cursor, LineAt lineAt)
+TextBoundaries::TextBoundaries(const QString &text, qsizetype cursor, WordKeys words, LineAt lineAt)
     : m_text(text)
     , m_cursor(cursor)
+    , m_words(std::move(words))
     , m_lineAt(std::move(lineAt))
 {
 }
@@ -18,6 +19,57 @@ qsizetype TextBoundaries::positionFromOffset(int offset) const
     if (offset < 0 || offset > m_text.size())
         return -1;
     return offset;
+}
+
+qsizetype TextBoundaries::wordStopAtOrBefore(qsizetype position) const
+{
+    qsizetype stop = position > 0 ? std::min(m_words.previous(position), position) : 0;
+    for (qsizetype next; (next = m_words.next(stop)) <= position && next > stop;)
+        stop = next;
+    return stop;
+}
+
+std::optional<TextBoundaries::Item> TextBoundaries::wordFrom(qsizetype stop) const
+{
+    qsizetype start = stop;
+    qsizetype end = std::max(m_words.next(stop), stop);
+    while (start < end && m_text.at(start).isSpace())
+        ++start;
+    while (end > start && m_text.at(end - 1).isSpace())
+        --end;
+    if (start == end)
+        return std::nullopt;
+    return Item{start, end, end};
+}
+
+std::optional<TextBoundaries::Item> TextBoundaries::wordBefore(qsizetype position) const
+{
+    qsizetype last = position - 1;
+    while (last >= 0 && m_text.at(last).isSpace())
+        --last;
+    if (last < 0)
+        return std::nullopt;
+    return wordFrom(wordStopAtOrBefore(last));
+}
+
+std::optional<TextBoundaries::Item> TextBoundaries::wordAfter(qsizetype position) const
+{
+    qsizetype first = position;
+    while (first < m_text.size() && m_text.at(first).isSpace())
+        ++first;
+    if (first == m_text.size())
+        return std::nullopt;
+    return wordFrom(wordStopAtOrBefore(first));
+}
+
+std::optional<TextBoundaries::Item> TextBoundaries::wordAt(qsizetype position) const
+{
+    if (position >= m_text.size())
+        return wordBefore(m_text.size());
+    const std::optional<Item> word = wordFrom(wordStopAtOrBefore(position));
+    if (word && word->start <= position)
+        return word;
+    return wordBefore(word ? word->start : position);
 }
 
 std::optional<TextBoundaries::Item> TextBoundaries::itemAt(QAccessible::TextBoundaryType type,
@@ -35,13 +87,12 @@ std::optional<TextBoundaries::Item> TextBoundaries::itemAt(QAccessible::TextBoun
         if (position >= length)
             return std::nullopt;
         return TextUnits::segmentAt(m_text, position, QTextBoundaryFinder::Grapheme);
-    case QAccessible::WordBoundary:
     case QAccessible::SentenceBoundary:
         if (length == 0)
             return std::nullopt;
-        return TextUnits::segmentAt(m_text, std::min(position, length - 1),
-                                    type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                      : QTextBoundaryFinder::Sentence);
+        return TextUnits::segmentAt(m_text, std::min(position, length - 1), QTextBoundaryFinder::Sentence);
+    case QAccessible::WordBoundary:
+        return wordAt(position);
     }
     return std::nullopt;
 }
@@ -78,6 +129,9 @@ QString TextBoundaries::after(int offset, QAccessible::TextBoundaryType type, in
     if (position < 0 || type == QAccessible::NoBoundary)
         return answer(std::nullopt, start, end);
     const std::optional<Item> here = itemAt(type, position);
+    // The spaces after a word are its own: the next word starts past them.
+    if (type == QAccessible::WordBoundary)
+        return answer(wordAfter(here ? here->end : position), start, end);
     const qsizetype length = m_text.size();
     // After a line break at the end of the text comes an empty line.
     const bool followed = here && (here->next < length || (here->next == length && here->next > here->end));
