@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -249,6 +251,8 @@ private slots:
     void wordsAreWhatTheWordKeysMoveOver_data();
     void wordsAreWhatTheWordKeysMoveOver();
     void linesFollowTheDownKey();
+    void charactersAreBoxedWhereDrawn_data();
+    void charactersAreBoxedWhereDrawn();
     void boxesAnswerAsQtsLineEdit_data();
     void boxesAnswerAsQtsLineEdit();
     void captionsAreNames();
@@ -561,6 +565,111 @@ void TestAccessibility::linesFollowTheDownKey()
     QCOMPARE(ask(text, Ask::At, -2, QAccessible::LineBoundary).text, shown.at(1).trimmed());
     QCOMPARE(ask(text, Ask::Before, -2, QAccessible::LineBoundary).text, shown.at(0).trimmed());
     QCOMPARE(ask(text, Ask::After, -2, QAccessible::LineBoundary).text, shown.at(2).trimmed());
+}
+
+void TestAccessibility::charactersAreBoxedWhereDrawn_data()
+{
+    QTest::addColumn<QString>("text"); // empty: the names that start naming gives
+    QTest::addColumn<bool>("inTheMemo");
+
+    const std::pair<const char *, QString> texts[] = {
+        {"Latin words", u"Wide lines of plain words wrap where a space is, the way every text box does. "
+                        "Several sentences follow, and they wrap too."_s},
+        {"a right-to-left run in left-to-right text", u"ab \u05D0\u05D1\u05D2 cd \u05D3\u05D4 ef"_s},
+        {"a right-to-left paragraph", u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD"_s},
+        {"outside the BMP", u"a\U0001F600b \U00020000\U00020001 c"_s},
+        {"Chinese", u"请在这九个框输入字"_s},
+    };
+    QTest::newRow("memo: the names") << QString() << true;
+    for (const auto &[name, text] : texts) {
+        QTest::addRow("memo: %s", name) << text << true;
+        QTest::addRow("box: %s", name) << text << false;
+    }
+}
+
+// Every character's box is where it is painted: each one holds ink, no two
+// overlap, and every inked column of a line lies in one of them (the last
+// character of each line, and right-to-left runs, included).
+void TestAccessibility::charactersAreBoxedWhereDrawn()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, inTheMemo);
+
+    box()->resize(500, box()->height());
+    QWidget *widget = holding(text, inTheMemo);
+    widget->clearFocus(); // no caret in the picture
+    QAccessibleTextInterface *accessible = textOf(widget);
+
+    const QImage image = widget->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    // Inside the frame, which is ink too.
+    const QRect area = inTheMemo ? memo()->contentsRect() : box()->rect().adjusted(2, 2, -2, -2);
+    // The background is the commonest colour of the text area.
+    std::map<QRgb, int> colours;
+    for (int y = int(area.top() * ratio); y < int((area.bottom() + 1) * ratio); ++y) {
+        for (int x = int(area.left() * ratio); x < int((area.right() + 1) * ratio); ++x)
+            ++colours[image.pixel(x, y)];
+    }
+    const QRgb background =
+        std::max_element(colours.begin(), colours.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
+    const auto inked = [&](int x, int y) { // in the image's pixels
+        const QRgb pixel = image.pixel(x, y);
+        return std::max({std::abs(qRed(pixel) - qRed(background)), std::abs(qGreen(pixel) - qGreen(background)),
+                         std::abs(qBlue(pixel) - qBlue(background))}) > 96;
+    };
+
+    // The boxes of the characters shown, line by line (by their tops).
+    std::map<int, std::vector<std::pair<QRect, int>>> lines;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary()) {
+        graphemes.setPosition(at);
+        const QRect global = accessible->characterRect(int(at));
+        if (global.isEmpty() || text.at(at) == u'\n')
+            continue;
+        const QRect box(widget->mapFromGlobal(global.topLeft()), global.size());
+        if (!inTheMemo && !area.intersects(box))
+            continue; // scrolled out of the box
+        QVERIFY2(area.contains(box) || !inTheMemo, qPrintable(u"character %1 outside the memo"_s.arg(at)));
+        lines[box.top()].push_back({box, int(at)});
+    }
+    QVERIFY(!lines.empty());
+    for (auto &[top, boxes] : lines) {
+        std::sort(boxes.begin(), boxes.end(), [](auto &a, auto &b) { return a.first.left() < b.first.left(); });
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const auto &[box, at] = boxes[i];
+            const QString character = text.mid(at, 1);
+            if (i > 0) {
+                QVERIFY2(boxes[i - 1].first.right() <= box.left(), // a pixel's rounding aside
+                         qPrintable(u"the boxes of %1 and %2 overlap"_s.arg(boxes[i - 1].second).arg(at)));
+            }
+            if (text.at(at).isSpace())
+                continue;
+            bool hasInk = false;
+            for (int y = int(box.top() * ratio); y < int((box.bottom() + 1) * ratio) && !hasInk; ++y) {
+                for (int x = int(box.left() * ratio); x < int((box.right() + 1) * ratio) && !hasInk; ++x)
+                    hasInk = inked(x, y);
+            }
+            QVERIFY2(hasInk, qPrintable(u"no ink in the box of %1 (%2, %3 px wide)"_s.arg(at).arg(character)
+                                            .arg(box.width())));
+        }
+        // Every inked column of the line's rows lies in a box, give or take a
+        // pixel of a glyph reaching past its advance.
+        const int rowTop = int(top * ratio);
+        const int rowBottom = int((top + boxes.front().first.height()) * ratio);
+        for (int x = int(area.left() * ratio); x < int((area.right() + 1) * ratio); ++x) {
+            bool inkHere = false;
+            for (int y = rowTop; y < rowBottom && !inkHere; ++y)
+                inkHere = inked(x, y);
+            if (!inkHere)
+                continue;
+            const qreal logical = x / ratio;
+            const bool covered = std::any_of(boxes.begin(), boxes.end(), [&](auto &entry) {
+                return logical >= entry.first.left() - 1 && logical < entry.first.right() + 2;
+            });
+            QVERIFY2(covered, qPrintable(u"ink at x %1 of the line at %2 lies in no character's box"_s.arg(logical)
+                                             .arg(top)));
+        }
+    }
 }
 
 void TestAccessibility::boxesAnswerAsQtsLineEdit_data()

@@ -2,6 +2,7 @@
 
 #include "TextBoundaries.h"
 
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QTextLayout>
 #include <QTextLine>
@@ -94,21 +95,31 @@ void LineEditAccessible::replace(qsizetype position, qsizetype length, const QSt
 QRect LineEditAccessible::characterBox(qsizetype position) const
 {
     // Where QLineEdit draws each character is its own; its text is laid out
-    // once more here, placed by the caret's box, which is centred on the caret.
+    // once more here as it lays it out, placed by the caret's box, which is
+    // centred on the caret.
     const QLineEdit *edit = lineEdit();
     const QString shown = edit->displayText();
     if (position >= shown.size())
         return QRect();
     QTextLayout layout(shown, edit->font());
+    QTextOption option;
+    // Unless the box was given a direction, its text's own decides.
+    option.setTextDirection(edit->testAttribute(Qt::WA_SetLayoutDirection) ? edit->layoutDirection()
+                                                                            : Qt::LayoutDirectionAuto);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
     const QRectF caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     const qreal origin = caret.center().x() - line.cursorToX(edit->cursorPosition());
-    const int next = layout.nextCursorPosition(int(position));
-    const qreal left = origin + line.cursorToX(int(position));
-    const qreal right = origin + line.cursorToX(next);
-    return QRectF(std::min(left, right), caret.top(), std::abs(right - left), caret.height()).toAlignedRect();
+    const int start = layout.isValidCursorPosition(int(position)) ? int(position)
+                                                                  : layout.previousCursorPosition(int(position));
+    const int end = layout.nextCursorPosition(start);
+    QRectF box;
+    for (const QGlyphRun &run : line.glyphRuns(start, end - start))
+        box |= run.boundingRect();
+    return QRectF(origin + box.left(), caret.top(), box.width(), caret.height()).toAlignedRect();
 }
 
 qsizetype LineEditAccessible::positionAt(const QPoint &point) const

@@ -11,7 +11,8 @@ class QLineEdit;
 // The boxes as Qt's own line-edit interface shows them (Qt keeps that class
 // to itself), except for the characters, words and sentences around an
 // offset, which Qt's answers never return for at the end of a box's text or
-// where it starts with a Chinese character.
+// where it starts with a Chinese character, and for where each character is
+// drawn.
 class LineEditAccessible : public EditableTextAccessible
 {
 public:
