@@ -136,5 +136,12 @@ check(ask(text, "getTextAtOffset", text.caretOffset, WORD) == ("请在", 3, 5), 
 check(ask(text, "getTextBeforeOffset", text.caretOffset, WORD) == ("请请", 0, 2), "the word Ctrl+Right moved over",
       repr(ask(text, "getTextBeforeOffset", text.caretOffset, WORD)))
 
+# Text inserted at -1 goes at the end, in the memo and in a box.
+for name, accessible in (("the memo", memo), ("a box", box)):
+    before = accessible.queryText().getText(0, -1)
+    accessible.queryEditableText().insertText(-1, "林", len("林"))
+    after = wait_for(lambda: accessible.queryText().getText(0, -1) != before and accessible.queryText().getText(0, -1), 10)
+    check(after == before + "林", "an insert at -1 goes at the end of " + name, repr(after and after[-6:]))
+
 print("%d failed" % failures)
 sys.exit(1 if failures else 0)

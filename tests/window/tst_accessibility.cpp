@@ -253,6 +253,8 @@ private slots:
     void linesFollowTheDownKey();
     void charactersAreBoxedWhereDrawn_data();
     void charactersAreBoxedWhereDrawn();
+    void editsKeepCharactersWhole_data();
+    void editsKeepCharactersWhole();
     void boxesAnswerAsQtsLineEdit_data();
     void boxesAnswerAsQtsLineEdit();
     void captionsAreNames();
@@ -669,6 +671,80 @@ void TestAccessibility::charactersAreBoxedWhereDrawn()
             QVERIFY2(covered, qPrintable(u"ink at x %1 of the line at %2 lies in no character's box"_s.arg(logical)
                                              .arg(top)));
         }
+    }
+}
+
+void TestAccessibility::editsKeepCharactersWhole_data()
+{
+    QTest::addColumn<QString>("request"); // insert, delete, replace, caret, select
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("expected"); // the text after it
+    QTest::addColumn<int>("selectionStart"); // after a caret or select request
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<int>("caret");
+
+    // 𠀀 is 0-1, b 2, the emoji 3-4, c 5; the caret stands at 3.
+    const QString text = u"\U00020000b\U0001F600c"_s;
+    QTest::newRow("insert at the end") << u"insert"_s << -1 << 0 << u"\U00020000b\U0001F600cx"_s << -1 << -1 << -1;
+    QTest::newRow("insert at the caret") << u"insert"_s << -2 << 0 << u"\U00020000bx\U0001F600c"_s << -1 << -1
+                                         << -1;
+    QTest::newRow("insert past the end") << u"insert"_s << 99 << 0 << u"\U00020000b\U0001F600cx"_s << -1 << -1
+                                         << -1;
+    QTest::newRow("insert inside 𠀀") << u"insert"_s << 1 << 0 << u"x\U00020000b\U0001F600c"_s << -1 << -1 << -1;
+    QTest::newRow("insert inside the emoji") << u"insert"_s << 4 << 0 << u"\U00020000bx\U0001F600c"_s << -1 << -1
+                                             << -1;
+    QTest::newRow("delete from inside 𠀀 to inside the emoji") << u"delete"_s << 1 << 4 << u"c"_s << -1 << -1
+                                                              << -1;
+    QTest::newRow("delete half of the emoji") << u"delete"_s << 4 << 5 << u"\U00020000bc"_s << -1 << -1 << -1;
+    QTest::newRow("delete to the end") << u"delete"_s << 2 << -1 << u"\U00020000"_s << -1 << -1 << -1;
+    QTest::newRow("replace half of 𠀀") << u"replace"_s << 1 << 2 << u"xb\U0001F600c"_s << -1 << -1 << -1;
+    QTest::newRow("caret inside 𠀀") << u"caret"_s << 1 << 0 << text << -1 << -1 << 0;
+    QTest::newRow("caret inside the emoji") << u"caret"_s << 4 << 0 << text << -1 << -1 << 3;
+    QTest::newRow("select into both") << u"select"_s << 1 << 4 << text << 0 << 5 << 5;
+    QTest::newRow("select backwards into both") << u"select"_s << 4 << 1 << text << 0 << 5 << 0;
+    QTest::newRow("an empty selection inside the emoji") << u"select"_s << 4 << 4 << text << -1 << -1 << 3;
+}
+
+// Offsets that fall between the halves of a surrogate pair (a screen reader
+// counting characters, not UTF-16 units) never split the character, in the
+// memo and in a box; -1 is the end of the text, -2 the caret.
+void TestAccessibility::editsKeepCharactersWhole()
+{
+    QFETCH(QString, request);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, expected);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(int, caret);
+
+    const QString text = u"\U00020000b\U0001F600c"_s;
+    for (QWidget *widget : {static_cast<QWidget *>(memo()), static_cast<QWidget *>(box())}) {
+        const bool inTheMemo = widget == memo();
+        inTheMemo ? memo()->setPlainText(text) : box()->setText(text);
+        inTheMemo ? memo()->setCursorPosition(3) : box()->setCursorPosition(3);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+        QAccessibleTextInterface *readable = accessible->textInterface();
+        if (request == u"insert")
+            editable->insertText(start, u"x"_s);
+        else if (request == u"delete")
+            editable->deleteText(start, end);
+        else if (request == u"replace")
+            editable->replaceText(start, end, u"x"_s);
+        else if (request == u"caret")
+            readable->setCursorPosition(start);
+        else
+            readable->setSelection(0, start, end);
+        const QString now = inTheMemo ? memo()->toPlainText() : box()->text();
+        QVERIFY2(now == expected, qPrintable(u"%1: %2"_s.arg(inTheMemo ? u"memo"_s : u"box"_s,
+                                                            difference(now, expected))));
+        int from = 0, to = 0;
+        readable->selection(0, &from, &to);
+        QCOMPARE(std::pair(from, to), std::pair(selectionStart, selectionEnd));
+        if (caret >= 0)
+            QCOMPARE(readable->cursorPosition(), caret);
     }
 }
 

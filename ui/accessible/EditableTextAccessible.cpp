@@ -15,6 +15,17 @@ int offsetFromPosition(qsizetype position)
     return int(std::min<qsizetype>(position, std::numeric_limits<int>::max()));
 }
 
+bool splitsSurrogates(const QString &text, qsizetype position)
+{
+    return position > 0 && position < text.size() && text.at(position).isLowSurrogate()
+        && text.at(position - 1).isHighSurrogate();
+}
+
+qsizetype characterStart(const QString &text, qsizetype position)
+{
+    return splitsSurrogates(text, position) ? position - 1 : position;
+}
+
 } // namespace
 
 void *EditableTextAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -36,13 +47,28 @@ QAccessible::State EditableTextAccessible::state() const
 
 qsizetype EditableTextAccessible::positionForEdit(const QString &text, int offset) const
 {
-    return std::clamp<qsizetype>(offset, 0, text.size());
+    const qsizetype position = offset == -2 ? caret() : offset == -1 ? text.size() : offset;
+    return std::clamp<qsizetype>(position, 0, text.size());
 }
 
+// A request that reaches into a character takes the whole character: the
+// lower end goes to its start, the higher one to its end. An empty range is
+// a position, at the character's start.
 std::pair<qsizetype, qsizetype> EditableTextAccessible::rangeForEdit(const QString &text, int startOffset,
                                                                      int endOffset) const
 {
-    return {positionForEdit(text, startOffset), positionForEdit(text, endOffset)};
+    qsizetype start = positionForEdit(text, startOffset);
+    qsizetype end = positionForEdit(text, endOffset);
+    if (start == end) {
+        start = end = characterStart(text, start);
+        return {start, end};
+    }
+    qsizetype &lower = start < end ? start : end;
+    qsizetype &higher = start < end ? end : start;
+    lower = characterStart(text, lower);
+    if (splitsSurrogates(text, higher))
+        ++higher;
+    return {start, end};
 }
 
 void EditableTextAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
@@ -88,7 +114,7 @@ int EditableTextAccessible::cursorPosition() const
 void EditableTextAccessible::setCursorPosition(int position)
 {
     const QString all = plainText();
-    const qsizetype at = positionForEdit(all, position);
+    const qsizetype at = characterStart(all, positionForEdit(all, position));
     select(at, at);
 }
 

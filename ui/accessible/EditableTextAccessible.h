@@ -14,7 +14,10 @@ class TextBoundaries;
 // QAccessibleTextWidget: Qt's text and editable-text interfaces are answered
 // here once, over a few questions that each widget answers for itself.
 //
-// Offsets of the interfaces count UTF-16 units, as the widgets' positions do.
+// Offsets of the interfaces count UTF-16 units, as the widgets' positions do;
+// one that falls between the two halves of a surrogate pair goes to the
+// character's boundary (a position to its start, a range to take it whole),
+// so that no request leaves half a character behind.
 class EditableTextAccessible : public QAccessibleWidget,
                                public QAccessibleTextInterface,
                                public QAccessibleEditableTextInterface
@@ -75,8 +78,9 @@ protected:
 
 private:
     // An offset of an edit, caret or selection request as a position of the
-    // text, held to the text.
+    // text: -2 the caret, -1 the end, others held to the text.
     qsizetype positionForEdit(const QString &text, int offset) const;
-    // A range of offsets as positions, in their order.
+    // A range of offsets as positions, in their order, with every character
+    // it reaches into whole.
     std::pair<qsizetype, qsizetype> rangeForEdit(const QString &text, int startOffset, int endOffset) const;
 };
