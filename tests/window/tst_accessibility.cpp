@@ -248,6 +248,7 @@ private slots:
     void textsAnswerEveryBoundaryEverywhere();
     void longItemsComeWhole_data();
     void longItemsComeWhole();
+    void unendedSentencesComeInPieces();
     void wordsAreWhatTheWordKeysMoveOver_data();
     void wordsAreWhatTheWordKeysMoveOver();
     void linesFollowTheDownKey();
@@ -465,9 +466,9 @@ void TestAccessibility::longItemsComeWhole_data()
                                            << int(QAccessible::WordBoundary) << 3 << 3 + 65534;
     QTest::newRow("a 32,767-letter name alone") << longWord(32767) << int(QAccessible::WordBoundary) << 0 << 32767;
     QString unended;
-    while (unended.size() < 300000)
+    while (unended.size() < 65000)
         unended += u"请在 这九 "_s;
-    QTest::newRow("a sentence without an end")
+    QTest::newRow("a sentence of 65,000 without an end")
         << unended << int(QAccessible::SentenceBoundary) << 0 << int(unended.size());
     const QString first = u"Short. "_s;
     const QString second = u"B"_s + longWord(40000) + u" words. "_s;
@@ -495,6 +496,42 @@ void TestAccessibility::longItemsComeWhole()
     const Answer answer = ask(textOf(box()), Ask::At, (start + end) / 2, Boundary(type));
     QCOMPARE(answer.start, start);
     QCOMPARE(answer.end, end);
+}
+
+// A sentence with no end in millions of characters (the names) would take a
+// screen reader's question hundreds of milliseconds to find: it comes in
+// pieces of a bounded length, each ending after a name's space, that follow
+// one another through the whole text whatever offset is asked.
+void TestAccessibility::unendedSentencesComeInPieces()
+{
+    QString unended;
+    while (unended.size() < 300000)
+        unended += u"请在 这九 "_s;
+    memo()->setPlainText(unended);
+    QAccessibleTextInterface *text = textOf(memo());
+    const int length = int(unended.size());
+    constexpr int longest = 100000; // far longer than any real sentence
+    std::vector<Answer> pieces;
+    for (int offset = 0; offset < length; offset = pieces.back().end) {
+        const Answer piece = ask(text, Ask::At, offset, QAccessible::SentenceBoundary);
+        QCOMPARE(piece.start, offset);
+        QVERIFY2(piece.end > piece.start && piece.end - piece.start <= longest, qPrintable(describe(piece).left(40)));
+        QVERIFY(piece.end == length || unended.at(piece.end - 1) == u' ');
+        QCOMPARE(piece.text, unended.mid(piece.start, piece.end - piece.start));
+        pieces.push_back(piece);
+    }
+    QVERIFY(pieces.size() > 1);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Answer &piece = pieces[i];
+        const Answer none;
+        for (const int offset : {piece.start, (piece.start + piece.end) / 2, piece.end - 1}) {
+            QCOMPARE(ask(text, Ask::At, offset, QAccessible::SentenceBoundary), piece);
+            QCOMPARE(ask(text, Ask::Before, offset, QAccessible::SentenceBoundary), i > 0 ? pieces[i - 1] : none);
+            QCOMPARE(ask(text, Ask::After, offset, QAccessible::SentenceBoundary),
+                     i + 1 < pieces.size() ? pieces[i + 1] : none);
+        }
+    }
+    QCOMPARE(ask(text, Ask::At, length, QAccessible::SentenceBoundary), pieces.back());
 }
 
 void TestAccessibility::wordsAreWhatTheWordKeysMoveOver_data()

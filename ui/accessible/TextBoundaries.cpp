@@ -1,6 +1,22 @@
 #include "TextBoundaries.h"
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// Sentence ends found this close to where a stretch was cut may owe
+// themselves to the cut (the rules look ahead past spaces and marks): they
+// count only away from it.
+constexpr qsizetype sentenceCutMargin = 256;
+// A piece of an unended sentence is cut near each multiple of sentencePiece
+// that has no sentence end within half a piece, so that sentences shorter
+// than a piece always come whole.
+constexpr qsizetype sentenceQuiet = TextBoundaries::sentencePiece / 2;
+// How far past such a multiple the cut looks for the start of a word.
+constexpr qsizetype sentenceCutReach = 1024;
+
+} // namespace
 
 TextBoundaries::TextBoundaries(const QString &text, qsizetype cursor, WordKeys words, LineAt lineAt)
     : m_text(text)
@@ -19,6 +35,52 @@ qsizetype TextBoundaries::positionFromOffset(int offset) const
     if (offset < 0 || offset > m_text.size())
         return -1;
     return offset;
+}
+
+// The cuts of an unended sentence lie at fixed places in the text (near
+// multiples of sentencePiece), so that every question about it finds the
+// same pieces; the sentence ends and cuts that can bound the piece holding
+// position lie within two pieces of it, and nothing further is read.
+TextBoundaries::Item TextBoundaries::sentenceAt(qsizetype position) const
+{
+    const qsizetype length = m_text.size();
+    const qsizetype piece = position / sentencePiece;
+    const qsizetype from = std::max<qsizetype>((piece - 1) * sentencePiece - sentenceQuiet - sentenceCutMargin, 0);
+    const qsizetype to = std::min(
+        (piece + 2) * sentencePiece + sentenceQuiet + sentenceCutReach + sentenceCutMargin, length);
+    TextUnits::BoundaryStretch stretch(QTextBoundaryFinder::Sentence, m_text, from, to);
+    std::vector<qsizetype> bounds;
+    for (qsizetype bound = stretch.isAtBoundary(from) ? from : stretch.nextBoundary(from); bound >= 0;
+         bound = stretch.nextBoundary(bound)) {
+        if ((from == 0 || bound >= from + sentenceCutMargin) && (to == length || bound <= to - sentenceCutMargin))
+            bounds.push_back(bound);
+        if (bound >= to)
+            break;
+    }
+    for (qsizetype multiple = std::max<qsizetype>(piece - 1, 1); multiple <= piece + 2; ++multiple) {
+        const qsizetype near = multiple * sentencePiece;
+        if (near >= length)
+            break;
+        const auto quietFrom = std::lower_bound(bounds.begin(), bounds.end(), near - sentenceQuiet);
+        if (quietFrom != bounds.end() && *quietFrom <= near + sentenceQuiet)
+            continue;
+        // At the first word after spaces, else between two graphemes.
+        qsizetype cut = -1;
+        for (qsizetype at = near; at <= std::min(near + sentenceCutReach, length - 1) && cut < 0; ++at) {
+            if (m_text.at(at - 1).isSpace() && !m_text.at(at).isSpace())
+                cut = at;
+        }
+        if (cut < 0) {
+            cut = TextUnits::previousCursorPosition(m_text, near + 1);
+            if (cut < near)
+                cut = TextUnits::nextCursorPosition(m_text, cut);
+        }
+        bounds.insert(std::upper_bound(bounds.begin(), bounds.end(), cut), cut);
+    }
+    const auto after = std::upper_bound(bounds.begin(), bounds.end(), position);
+    const qsizetype start = after == bounds.begin() ? 0 : *std::prev(after);
+    const qsizetype end = after == bounds.end() ? length : *after;
+    return {start, end, end};
 }
 
 qsizetype TextBoundaries::wordStopAtOrBefore(qsizetype position) const
@@ -90,7 +152,7 @@ std::optional<TextBoundaries::Item> TextBoundaries::itemAt(QAccessible::TextBoun
     case QAccessible::SentenceBoundary:
         if (length == 0)
             return std::nullopt;
-        return TextUnits::segmentAt(m_text, std::min(position, length - 1), QTextBoundaryFinder::Sentence);
+        return sentenceAt(std::min(position, length - 1));
     case QAccessible::WordBoundary:
         return wordAt(position);
     }

@@ -18,8 +18,8 @@
 // Qt's own answers (QAccessibleTextInterface's defaults) read the whole text
 // for every question and, for words and sentences, never return at the end
 // of a text or where a Chinese character comes first. Here:
-// - characters and sentences are QTextBoundaryFinder's, found in a stretch of
-//   text around the offset;
+// - characters are graphemes, sentences QTextBoundaryFinder's, both found in
+//   a stretch of text around the offset;
 // - words are what the widget's own word keys move over (Ctrl+Right goes past
 //   a word and the spaces after it), without the spaces: a space is never a
 //   word. The spaces after a word belong to it, so the word at an offset in
@@ -48,10 +48,16 @@ public:
     QString at(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const;
     QString after(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const;
 
+    // An unended sentence (the names hold no full stop) is read in pieces of
+    // about this many units: a longer one would cost more than a screen
+    // reader may wait to find, for no listener's use.
+    static constexpr qsizetype sentencePiece = 65536;
+
 private:
     // The item holding position (0 to the length); at the end of the text,
     // the last one, except for characters.
     std::optional<Item> itemAt(QAccessible::TextBoundaryType type, qsizetype position) const;
+    Item sentenceAt(qsizetype position) const;
     // The word holding position or whose spaces hold it, if any.
     std::optional<Item> wordAt(qsizetype position) const;
     // The last word that ends at or before position, the first that starts
