@@ -49,8 +49,10 @@ public:
     QString after(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const;
 
     // An unended sentence (the names hold no full stop) is read in pieces of
-    // about this many units: a longer one would cost more than a screen
-    // reader may wait to find, for no listener's use.
+    // about this many units: at the nine longest entries the whole text was
+    // the sentence, 72 ms to find here and 275 ms to reach a screen reader
+    // through AT-SPI; a piece takes 2 ms and 5 ms (make bench's
+    // worst-*-accessible-sentence), and no listener wants more of it at once.
     static constexpr qsizetype sentencePiece = 65536;
 
 private:
