@@ -57,6 +57,7 @@ TextBoundaries::Item TextBoundaries::sentenceAt(qsizetype position) const
         if (bound >= to)
             break;
     }
+    std::vector<qsizetype> cuts;
     for (qsizetype multiple = std::max<qsizetype>(piece - 1, 1); multiple <= piece + 2; ++multiple) {
         const qsizetype near = multiple * sentencePiece;
         if (near >= length)
@@ -75,8 +76,10 @@ TextBoundaries::Item TextBoundaries::sentenceAt(qsizetype position) const
             if (cut < near)
                 cut = TextUnits::nextCursorPosition(m_text, cut);
         }
-        bounds.insert(std::upper_bound(bounds.begin(), bounds.end(), cut), cut);
+        cuts.push_back(cut);
     }
+    for (const qsizetype cut : cuts)
+        bounds.insert(std::upper_bound(bounds.begin(), bounds.end(), cut), cut);
     const auto after = std::upper_bound(bounds.begin(), bounds.end(), position);
     const qsizetype start = after == bounds.begin() ? 0 : *std::prev(after);
     const qsizetype end = after == bounds.end() ? length : *after;
