@@ -67,7 +67,7 @@ bench: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVEX_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	$(RELEASE_DIR)/bench/bench_combinenames --benchmark_min_time=0.2
-	$(RELEASE_DIR)/bench/bench_window
+	sh tests/support/with-xvfb.sh --window-manager $(RELEASE_DIR)/bench/bench_window
 
 # Debian's own compiler and linker flags with all hardening; CPack strips the binary.
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all

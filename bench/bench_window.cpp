@@ -1,7 +1,7 @@
-// The benchmarks that need a display, under an Xvfb of their own on a free
-// display with openbox managing it, as every user's desktop has a window
-// manager (both ended by their process ids, with everything else started
-// here):
+// The benchmarks that need a display, run on the X server that DISPLAY names:
+// make bench gives them one of their own, with openbox managing it as every
+// user's desktop has a window manager (tests/support/with-xvfb.sh
+// --window-manager). Every process started here is ended by its id:
 //
 // - start-up: from the exec of a process to its window's first paint, for
 //   the program's own main(), the least Qt Widgets window of the same size,
@@ -68,17 +68,12 @@ qint64 monotonicNs()
 
 using Environment = std::vector<std::string>;
 
-// A process started here; it is ended and reaped when this goes.
+// A process started here, whose standard output comes to readLine(); it is
+// ended and reaped when this goes.
 class Child
 {
 public:
-    enum Output {
-        ReadOutput, // its standard output comes to readLine()
-        DisplayFd,  // readLine() reads its descriptor 3 (Xvfb -displayfd 3); its output is dropped
-        Quiet,      // its output is dropped
-    };
-
-    Child(const std::vector<std::string> &arguments, const Environment &extra, Output output)
+    Child(const std::vector<std::string> &arguments, const Environment &extra)
     {
         Environment environment;
         for (char **entry = environ; *entry; ++entry) {
@@ -93,18 +88,11 @@ public:
         environment.insert(environment.end(), extra.begin(), extra.end());
 
         int pipeFds[2] = {-1, -1};
-        if (output != Quiet && pipe2(pipeFds, O_CLOEXEC) != 0)
+        if (pipe2(pipeFds, O_CLOEXEC) != 0)
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        if (output == ReadOutput) {
-            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        } else {
-            if (output == DisplayFd)
-                posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        }
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         std::vector<char *> argv;
         for (const std::string &argument : arguments)
             argv.push_back(const_cast<char *>(argument.c_str()));
@@ -212,7 +200,7 @@ std::optional<double> startupOnce(const std::string &program, Environment enviro
 {
     environment.push_back("FIRST_PAINT_PROBE=quit");
     const qint64 started = monotonicNs();
-    Child child({program}, environment, Child::ReadOutput);
+    Child child({program}, environment);
     const std::optional<qint64> painted = firstPaint(child);
     child.wait(10000);
     if (!painted)
@@ -309,7 +297,7 @@ struct Idle
 // a page that two processes map counts as private to neither.
 std::optional<Idle> idle(const std::string &program)
 {
-    Child child({program}, {}, Child::ReadOutput);
+    Child child({program}, {});
     if (!firstPaint(child))
         return std::nullopt;
     std::this_thread::sleep_for(idleSettle);
@@ -360,7 +348,7 @@ std::vector<Idle> idleMedians(const std::vector<std::string> &programs, bool *ok
 // Runs one of bench_memo's cases and passes its output on.
 bool memoCase(const std::vector<std::string> &arguments)
 {
-    Child child(arguments, {}, Child::ReadOutput);
+    Child child(arguments, {});
     while (const std::optional<std::string> line = child.readLine(600000))
         std::printf("%s\n", line->c_str());
     std::fflush(stdout);
@@ -377,38 +365,20 @@ int main()
         return 1;
     }
 
-    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, Child::DisplayFd);
-    const std::optional<std::string> display = xvfb.readLine(30000);
-    if (!display || display->empty()) {
-        std::fprintf(stderr, "bench_window: Xvfb did not start\n");
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "bench_window: no DISPLAY; run it as make bench does, under "
+                             "tests/support/with-xvfb.sh --window-manager\n");
         return 1;
     }
     const std::string runtimeDir = temporary.filePath(u"runtime"_s).toStdString();
     QDir().mkpath(QString::fromStdString(runtimeDir));
     QFile::setPermissions(QString::fromStdString(runtimeDir), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                  | QFileDevice::ExeOwner);
-    setenv("DISPLAY", (":" + *display).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-
-    // openbox with its packaged configuration only and no session; it runs
-    // the command given once it manages the display.
-    const QString wmHome = temporary.filePath(u"wm"_s);
-    const QString wmReady = temporary.filePath(u"wm-ready"_s);
-    Child windowManager({"openbox", "--sm-disable", "--startup", "touch " + wmReady.toStdString()},
-                        {"HOME=" + wmHome.toStdString(), "XDG_CONFIG_HOME=" + wmHome.toStdString() + "/config",
-                         "XDG_CACHE_HOME=" + wmHome.toStdString() + "/cache",
-                         "XDG_DATA_HOME=" + wmHome.toStdString() + "/data"},
-                        Child::Quiet);
-    for (int tries = 0; !QFile::exists(wmReady); ++tries) {
-        if (tries == 3000) {
-            std::fprintf(stderr, "bench_window: openbox did not start\n");
-            return 1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    std::printf("Xvfb on display :%s with openbox; %u cores\n", display->c_str(), std::thread::hardware_concurrency());
+    std::printf("X server %s; %u cores\n", display, std::thread::hardware_concurrency());
 
     bool ok = true;
     const Startup warm = startup(nullptr, warmRuns);
@@ -463,8 +433,6 @@ int main()
                                                {BENCH_MEMO, "reference", "latin"}})
         ok = memoCase(arguments) && ok;
 
-    windowManager.stop();
-    xvfb.stop();
     if (!ok)
         std::fprintf(stderr, "bench_window: some benchmarks did not finish\n");
     return ok ? 0 : 1;

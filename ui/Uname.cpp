@@ -101,7 +101,8 @@ void TForm1::dxButton2Click()
 
 void TForm1::dxButton3Click()
 {
-    // Emptied first, so that the old text is not laid out again in bold.
+    // Start naming first empties the memo, whatever it held (the usage text,
+    // earlier names, the user's own typing), then makes it bold for good.
     ui->na->clear();
     QFont bold = ui->na->font();
     bold.setBold(true);

@@ -20,9 +20,15 @@
 #               (tests/support/windows/)
 #
 # Every process it starts is its own child, ended by its process id on exit;
-# the X server is its own (-displayfd picks a free display), so parallel runs
-# and other people's servers are left alone.
+# the X server and its window manager are its own (tests/support/with-xvfb.sh,
+# which it runs itself under), so parallel runs and other people's servers are
+# left alone.
 set -u
+
+if [ -z "${LUMIVEX_E2E_X_SERVER:-}" ]; then
+    LUMIVEX_E2E_X_SERVER=1 exec sh "$(dirname "${BASH_SOURCE[0]}")/../support/with-xvfb.sh" --window-manager \
+        bash "${BASH_SOURCE[0]}" "$@"
+fi
 
 program=${LUMIVEX_BINARY:-${1:-}}
 home_page=${2:-${LUMIVEX_HOME_PAGE:-}}
@@ -137,7 +143,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-tools=(Xvfb xauth openbox xdotool xprop xwininfo xmodmap xclip timeout od)
+tools=(xdotool xprop xwininfo xmodmap xclip timeout)
 [ "$platform" = x11 ] || tools+=(wine winepath iconv import convert)
 for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null ||
@@ -166,37 +172,7 @@ echo "# home page: $home_page"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumivex-e2e.XXXXXXXX") || bail "a work directory is made"
 mkdir -m 700 "$work/runtime" "$work/wm" "$work/no-opener" "$work/opener"
 
-# --- The X server, with a cookie of its own, and the window manager ---------
-
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-# The server takes every cookie in its file, whatever display the entry names.
-xauth -q -f "$work/server.xauth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
-Xvfb -displayfd 3 -auth "$work/server.xauth" -nolisten tcp -noreset \
-    -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-children+=("$xvfb_pid")
-# Xvfb writes the display number and a newline once it takes connections.
-display_known() {
-    ended "$xvfb_pid" || read -r display <"$work/display"
-}
-if ! poll "$timeout" display_known || ended "$xvfb_pid"; then
-    bail "Xvfb starts on a free display" "$(tail -n 5 "$work/xvfb.log")"
-fi
-[[ $display =~ ^[0-9]+$ ]] || bail "Xvfb reports its display" "it wrote: $display"
-xauth -q -f "$work/xauthority" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
-export DISPLAY=":$display" XAUTHORITY="$work/xauthority"
-echo "# X server :$display (pid $xvfb_pid)"
-
-# openbox with its packaged configuration only (Alt+F4 closes), no session.
-env -u SESSION_MANAGER HOME="$work/wm" XDG_CONFIG_HOME="$work/wm/config" \
-    XDG_CACHE_HOME="$work/wm/cache" XDG_DATA_HOME="$work/wm/data" \
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-children+=("$wm_pid")
-wm_running() {
-    ! ended "$wm_pid" && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-poll "$timeout" wm_running || bail "openbox manages the display" "$(tail -n 5 "$work/openbox.log")"
+echo "# X server $DISPLAY, managed by openbox"
 
 # xdotool drops a character whose keysym has no keycode: bind one spare keycode
 # to it, before the program reads the keyboard map.

@@ -151,6 +151,8 @@ private slots:
     void wheelScrollsTheViewOnly();
     void dragsHeldAtAnEdgeScroll_data();
     void dragsHeldAtAnEdgeScroll();
+    void signalsAsInQPlainTextEdit_data();
+    void signalsAsInQPlainTextEdit();
     void screenReadersReadAndEdit();
     void advancesAgreeWithQtsLayout_data();
     void advancesAgreeWithQtsLayout();
@@ -774,6 +776,91 @@ void TestMemo::dragsHeldAtAnEdgeScroll()
     QDropEvent drop(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(memo, &drop);
     QCOMPARE(memo->toPlainText().mid(target, 1), u"雨"_s);
+}
+
+// The memo tells of a change of its text and of its selection when
+// QPlainTextEdit tells of one, given the same text, selection and input, and
+// of its caret when the caret has moved. (QPlainTextEdit moves its own caret
+// to select what Ctrl+Backspace and Ctrl+Delete take: it tells of no move
+// after Ctrl+Backspace, where the caret moves, and of one after Ctrl+Delete,
+// where it stays.) The accessibility events are sent with these signals, in
+// the same place.
+void TestMemo::signalsAsInQPlainTextEdit_data()
+{
+    QTest::addColumn<qsizetype>("anchor");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<Keystrokes>("keys");
+    QTest::addColumn<QList<qsizetype>>("selection"); // set after the keys: anchor, caret
+
+    const QList<qsizetype> none;
+    QTest::newRow("setSelection(p, p) collapsing a selection at its caret")
+        << qsizetype(0) << qsizetype(2) << Keystrokes() << QList<qsizetype>{2, 2};
+    QTest::newRow("setSelection(p, p) collapsing a selection at its anchor")
+        << qsizetype(2) << qsizetype(5) << Keystrokes() << QList<qsizetype>{2, 2};
+    QTest::newRow("setSelection of the selection there is")
+        << qsizetype(0) << qsizetype(2) << Keystrokes() << QList<qsizetype>{0, 2};
+    QTest::newRow("setSelection turning the selection round")
+        << qsizetype(0) << qsizetype(2) << Keystrokes() << QList<qsizetype>{2, 0};
+    QTest::newRow("Backspace with nothing selected")
+        << qsizetype(5) << qsizetype(5) << Keystrokes{key(Qt::Key_Backspace)} << none;
+    QTest::newRow("Delete with nothing selected")
+        << qsizetype(5) << qsizetype(5) << Keystrokes{key(Qt::Key_Delete)} << none;
+    QTest::newRow("Ctrl+Backspace with nothing selected")
+        << qsizetype(5) << qsizetype(5) << Keystrokes{key(Qt::Key_Backspace, Qt::ControlModifier)} << none;
+    QTest::newRow("Ctrl+Delete with nothing selected")
+        << qsizetype(4) << qsizetype(4) << Keystrokes{key(Qt::Key_Delete, Qt::ControlModifier)} << none;
+    QTest::newRow("Backspace at the start") << qsizetype(0) << qsizetype(0) << Keystrokes{key(Qt::Key_Backspace)}
+                                            << none;
+    QTest::newRow("Delete with a selection") << qsizetype(1) << qsizetype(4) << Keystrokes{key(Qt::Key_Delete)}
+                                             << none;
+    QTest::newRow("typing with nothing selected") << qsizetype(3) << qsizetype(3) << Keystrokes{key(Qt::Key_A)}
+                                                  << none;
+    QTest::newRow("typing over a selection") << qsizetype(3) << qsizetype(5) << Keystrokes{key(Qt::Key_A)}
+                                             << none;
+    QTest::newRow("Right over a selection") << qsizetype(3) << qsizetype(5) << Keystrokes{key(Qt::Key_Right)}
+                                            << none;
+    QTest::newRow("Shift+Right") << qsizetype(3) << qsizetype(3) << Keystrokes{key(Qt::Key_Right, Qt::ShiftModifier)}
+                                 << none;
+    QTest::newRow("Right at the end") << qsizetype(9) << qsizetype(9) << Keystrokes{key(Qt::Key_Right)} << none;
+}
+
+void TestMemo::signalsAsInQPlainTextEdit()
+{
+    QFETCH(qsizetype, anchor);
+    QFETCH(qsizetype, caret);
+    QFETCH(Keystrokes, keys);
+    QFETCH(QList<qsizetype>, selection);
+
+    const QString text = u"请请 请在 请这 "_s;
+    QPlainTextEdit reference;
+    reference.setPlainText(text);
+    const auto selectInReference = [&reference](qsizetype from, qsizetype to) {
+        QTextCursor cursor(reference.document());
+        cursor.setPosition(int(from));
+        cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+        reference.setTextCursor(cursor);
+    };
+    selectInReference(anchor, caret);
+    memo->setPlainText(text);
+    memo->setSelection(anchor, caret);
+    focusMemo();
+
+    const QSignalSpy textChanges(memo, &TMemo::textChanged);
+    const QSignalSpy caretMoves(memo, &TMemo::cursorPositionChanged);
+    const QSignalSpy selectionChanges(memo, &TMemo::selectionChanged);
+    const QSignalSpy referenceTextChanges(&reference, &QPlainTextEdit::textChanged);
+    const QSignalSpy referenceSelectionChanges(&reference, &QPlainTextEdit::selectionChanged);
+    press(memo, keys);
+    press(&reference, keys);
+    if (!selection.isEmpty()) {
+        memo->setSelection(selection.at(0), selection.at(1));
+        selectInReference(selection.at(0), selection.at(1));
+    }
+    QCOMPARE(memo->toPlainText(), reference.toPlainText());
+    QCOMPARE(memo->cursorPosition(), qsizetype(reference.textCursor().position()));
+    QCOMPARE(textChanges.isEmpty(), referenceTextChanges.isEmpty());
+    QCOMPARE(selectionChanges.isEmpty(), referenceSelectionChanges.isEmpty());
+    QCOMPARE(caretMoves.isEmpty(), memo->cursorPosition() == caret);
 }
 
 void TestMemo::screenReadersReadAndEdit()

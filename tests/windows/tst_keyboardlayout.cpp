@@ -1,4 +1,4 @@
-#include "../window/ProgramFixture.h"
+#include "ProgramFixture.h"
 
 #include "Uname.h"
 #include "platform/Win32Calls.h"

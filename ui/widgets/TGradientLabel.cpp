@@ -25,7 +25,6 @@ void TGradientLabel::setCaption(const QString &caption)
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
-    emit captionChanged(m_caption);
 }
 
 void TGradientLabel::setColor(const QColor &color)
@@ -34,24 +33,6 @@ void TGradientLabel::setColor(const QColor &color)
         return;
     m_color = color;
     update();
-}
-
-QColor TGradientLabel::secondColor() const
-{
-    return m_secondColor.isValid() ? m_secondColor : palette().color(QPalette::Base);
-}
-
-void TGradientLabel::setSecondColor(const QColor &color)
-{
-    if (m_secondColor == color)
-        return;
-    m_secondColor = color;
-    update();
-}
-
-void TGradientLabel::resetSecondColor()
-{
-    setSecondColor(QColor());
 }
 
 int TGradientLabel::fontPixelSize() const
@@ -87,7 +68,7 @@ void TGradientLabel::drawGradient(QPainter &painter) const
 {
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, m_color);
-    gradient.setColorAt(1, secondColor());
+    gradient.setColorAt(1, palette().color(QPalette::Base));
     painter.fillRect(rect(), gradient);
 }
 

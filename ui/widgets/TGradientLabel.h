@@ -4,13 +4,12 @@
 #include <QWidget>
 
 // A banner: its caption on one line over a top-to-bottom gradient from
-// color to secondColor (the palette's base colour unless set).
+// color to the palette's base colour (the system window colour).
 class TGradientLabel : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_PROPERTY(QColor color READ color WRITE setColor)
-    Q_PROPERTY(QColor secondColor READ secondColor WRITE setSecondColor RESET resetSecondColor)
     Q_PROPERTY(int fontPixelSize READ fontPixelSize WRITE setFontPixelSize)
 
 public:
@@ -22,18 +21,11 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    QColor secondColor() const;
-    void setSecondColor(const QColor &color);
-    void resetSecondColor();
-
     int fontPixelSize() const;
     void setFontPixelSize(int pixelSize);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-signals:
-    void captionChanged(const QString &caption);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,5 +36,4 @@ private:
 
     QString m_caption;
     QColor m_color{166, 202, 240};
-    QColor m_secondColor; // invalid: follow the palette
 };

@@ -55,7 +55,7 @@ int accessibleOffset(qsizetype position)
 // Screen readers learn of every change; nothing is built while none listens.
 void notifyMemoTextChanged(TMemo *memo, qsizetype position, const QString &removed, const QString &inserted)
 {
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() || (removed.isEmpty() && inserted.isEmpty()))
         return;
     if (removed.isEmpty()) {
         QAccessibleTextInsertEvent event(memo, accessibleOffset(position), inserted);
@@ -90,7 +90,7 @@ void notifyMemoSelectionChanged(TMemo *memo)
 
 TMemo::TMemo(QWidget *parent)
     : QFrame(parent)
-    , m_layout(m_text)
+    , m_layout(m_document.text())
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setBackgroundRole(QPalette::Base);
@@ -107,20 +107,9 @@ TMemo::~TMemo() = default;
 
 void TMemo::setPlainText(const QString &text)
 {
-    const QString old = m_text;
-    const bool hadSelection = hasSelectedText();
     m_preedit.clear();
     m_preeditFormats.clear();
-    m_text = text;
-    m_caret = m_anchor = m_top = 0;
-    m_goalX = -1;
-    m_undo.clear();
-    m_redo.clear();
-    m_layout.textChanged(0);
-    m_shaped.clear();
-    notifyMemoTextChanged(this, 0, old, m_text);
-    emit textChanged();
-    caretMoved(hadSelection, false);
+    apply(m_document.setText(text), View::Stays);
 }
 
 void TMemo::clear()
@@ -140,53 +129,26 @@ void TMemo::setFontPixelSize(int pixelSize)
 
 void TMemo::setCursorPosition(qsizetype position)
 {
-    moveCaret(std::clamp<qsizetype>(position, 0, m_text.size()), Selecting::Keep);
+    apply(m_document.moveCaret(position, Selecting::Move));
 }
 
 void TMemo::setSelection(qsizetype anchor, qsizetype position)
 {
-    m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
-    moveCaret(std::clamp<qsizetype>(position, 0, m_text.size()), Selecting::Extend);
-}
-
-QString TMemo::selectedText() const
-{
-    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+    apply(m_document.select(anchor, position));
 }
 
 void TMemo::selectAll()
 {
-    m_anchor = 0;
-    m_caret = m_text.size();
-    m_goalX = -1;
     // The view stays where it is, as in Qt's text widgets.
-    caretMoved(true, false);
-}
-
-void TMemo::insertPlainText(const QString &text)
-{
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), text, Record::Step);
+    apply(m_document.selectAll(), View::Stays);
 }
 
 void TMemo::replace(qsizetype position, qsizetype length, const QString &text)
 {
-    // Not the user's typing: the caret and the selection keep their places in
-    // the text, and the view stays.
-    position = std::clamp<qsizetype>(position, 0, m_text.size());
-    length = std::clamp<qsizetype>(length, 0, m_text.size() - position);
-    const auto moved = [&](qsizetype p) {
-        if (p < position)
-            return p;
-        return p >= position + length ? p - length + text.size() : position;
-    };
-    const qsizetype caret = moved(m_caret);
-    const qsizetype anchor = moved(m_anchor);
-    const qsizetype top = firstVisiblePosition();
-    applyEdit(position, length, text, Record::Step, false);
-    m_caret = caret;
-    m_anchor = anchor;
-    m_top = moved(top);
-    caretMoved(true, false);
+    // Not the user's typing: the view keeps showing the text it showed,
+    // from the start of its first line on.
+    m_top = firstVisiblePosition();
+    apply(m_document.replace(position, length, text), View::KeepsItsText);
 }
 
 void TMemo::cut()
@@ -194,7 +156,7 @@ void TMemo::cut()
     if (!hasSelectedText())
         return;
     copy();
-    removeSelection();
+    apply(m_document.removeSelection());
 }
 
 void TMemo::copy() const
@@ -210,25 +172,12 @@ void TMemo::paste()
 
 void TMemo::undo()
 {
-    if (m_undo.empty())
-        return;
-    // The caret ends after what comes back, as in Qt's text widgets.
-    Edit edit = std::move(m_undo.back());
-    m_undo.pop_back();
-    applyEdit(edit.position, edit.inserted.size(), edit.removed, Record::None);
-    m_redo.push_back(std::move(edit));
+    apply(m_document.undo());
 }
 
 void TMemo::redo()
 {
-    if (m_redo.empty())
-        return;
-    Edit edit = std::move(m_redo.back());
-    m_redo.pop_back();
-    applyEdit(edit.position, edit.removed.size(), edit.inserted, Record::None);
-    edit.typingEnd = -1;
-    edit.singleRemoval = false;
-    m_undo.push_back(std::move(edit));
+    apply(m_document.redo());
 }
 
 qsizetype TMemo::firstVisiblePosition() const
@@ -242,14 +191,14 @@ QStringList TMemo::visibleLines() const
     const qsizetype top = topLine();
     for (qsizetype index = top; index < top + visibleLineCount() && wrapped().hasLine(index); ++index) {
         const MemoLayout::Line line = wrapped().line(index);
-        lines.append(m_text.mid(line.start, line.end - line.start));
+        lines.append(m_document.text().mid(line.start, line.end - line.start));
     }
     return lines;
 }
 
 MemoLayout::Line TMemo::visualLineAt(qsizetype position) const
 {
-    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
+    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
     MemoLayout::Line line = wrapped().line(index);
     line.end = endOfLinePosition(index);
     return line;
@@ -257,7 +206,7 @@ MemoLayout::Line TMemo::visualLineAt(qsizetype position) const
 
 bool TMemo::isPositionVisible(qsizetype position) const
 {
-    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
+    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
     const qsizetype top = topLine();
     return index >= top && index < top + visibleLineCount();
 }
@@ -269,12 +218,12 @@ int TMemo::visibleLineCount() const
 
 void TMemo::ensureCursorVisible()
 {
-    scrollToPosition(m_caret);
+    scrollToPosition(cursorPosition());
 }
 
 void TMemo::scrollToPosition(qsizetype position)
 {
-    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size()));
+    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
     const qsizetype top = topLine();
     const int visible = visibleLineCount();
     if (index < top)
@@ -285,7 +234,7 @@ void TMemo::scrollToPosition(qsizetype position)
 
 void TMemo::setFirstVisiblePosition(qsizetype position)
 {
-    setTopLine(wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_text.size())));
+    setTopLine(wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size())));
 }
 
 // The caret as drawCaret paints it, and as the blink repaints it: one row
@@ -293,10 +242,10 @@ void TMemo::setFirstVisiblePosition(qsizetype position)
 // edge, as in Qt's text widgets.
 QRect TMemo::cursorRect() const
 {
-    const qsizetype index = wrapped().lineAt(m_caret);
+    const qsizetype index = wrapped().lineAt(cursorPosition());
     const int width = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     const QRectF area = textArea();
-    const qreal x = std::clamp(xOf(m_caret), area.left(), std::max(area.left(), area.right() - width));
+    const qreal x = std::clamp(xOf(cursorPosition()), area.left(), std::max(area.left(), area.right() - width));
     return QRect(clampedToInt(x), clampedToInt(lineTop(index)), width, m_lineHeight);
 }
 
@@ -305,18 +254,19 @@ QRect TMemo::cursorRect() const
 // at are not drawn: they stand, a pixel wide, at the line's end.
 QRect TMemo::characterRect(qsizetype position) const
 {
-    if (position < 0 || position >= m_text.size() || !isPositionVisible(position))
+    const QString &text = m_document.text();
+    if (position < 0 || position >= text.size() || !isPositionVisible(position))
         return QRect();
     const qsizetype index = wrapped().lineAt(position);
     const MemoLayout::Line line = wrapped().line(index);
     const QTextLine shapedLine = shaped(index).lineAt(0);
     const auto shapedAt = [&](qsizetype at) { // the preedit stands before the caret's character
-        return int(at - line.start) + (preeditOn(index) && at >= m_caret ? int(m_preedit.size()) : 0);
+        return int(at - line.start) + (preeditOn(index) && at >= cursorPosition() ? int(m_preedit.size()) : 0);
     };
     QRectF box;
     if (position < line.end) {
-        const qsizetype start = std::max(TextUnits::previousCursorPosition(m_text, position + 1), line.start);
-        const qsizetype end = std::min(TextUnits::nextCursorPosition(m_text, start), line.end);
+        const qsizetype start = std::max(TextUnits::previousCursorPosition(text, position + 1), line.start);
+        const qsizetype end = std::min(TextUnits::nextCursorPosition(text, start), line.end);
         for (const QGlyphRun &run : shapedLine.glyphRuns(shapedAt(start), shapedAt(end) - shapedAt(start)))
             box |= run.boundingRect();
     }
@@ -353,15 +303,15 @@ QSize TMemo::minimumSizeHint() const
 std::pair<qsizetype, qsizetype> TMemo::surroundingText() const
 {
     // The caret's paragraph, or as much of it as an input method can use.
-    const QStringView text(m_text);
-    qsizetype start = std::max<qsizetype>(m_caret - surroundingWindow, 0);
-    const qsizetype lineBreakBefore = text.sliced(start, m_caret - start).lastIndexOf(u'\n');
+    const QStringView text(m_document.text());
+    qsizetype start = std::max<qsizetype>(cursorPosition() - surroundingWindow, 0);
+    const qsizetype lineBreakBefore = text.sliced(start, cursorPosition() - start).lastIndexOf(u'\n');
     if (lineBreakBefore >= 0)
         start += lineBreakBefore + 1;
-    qsizetype end = std::min(m_caret + surroundingWindow, m_text.size());
-    const qsizetype lineBreakAfter = text.sliced(m_caret, end - m_caret).indexOf(u'\n');
+    qsizetype end = std::min(cursorPosition() + surroundingWindow, m_document.text().size());
+    const qsizetype lineBreakAfter = text.sliced(cursorPosition(), end - cursorPosition()).indexOf(u'\n');
     if (lineBreakAfter >= 0)
-        end = m_caret + lineBreakAfter;
+        end = cursorPosition() + lineBreakAfter;
     return {start, end};
 }
 
@@ -374,25 +324,25 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorRectangle:
         return QRectF(cursorRect());
     case Qt::ImAnchorRectangle: {
-        const qsizetype index = wrapped().lineAt(m_anchor);
-        return QRectF(xOf(m_anchor), lineTop(index), 1, m_lineHeight);
+        const qsizetype index = wrapped().lineAt(m_document.anchor());
+        return QRectF(xOf(m_document.anchor()), lineTop(index), 1, m_lineHeight);
     }
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return int(m_caret - start);
+        return int(cursorPosition() - start);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(m_anchor, start, end) - start);
+        return int(std::clamp(m_document.anchor(), start, end) - start);
     case Qt::ImSurroundingText:
-        return m_text.mid(start, end - start);
+        return m_document.text().mid(start, end - start);
     case Qt::ImTextBeforeCursor:
-        return m_text.mid(start, m_caret - start);
+        return m_document.text().mid(start, cursorPosition() - start);
     case Qt::ImTextAfterCursor:
-        return m_text.mid(m_caret, end - m_caret);
+        return m_document.text().mid(cursorPosition(), end - cursorPosition());
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImAbsolutePosition:
-        return qlonglong(m_caret);
+        return qlonglong(cursorPosition());
     case Qt::ImHints:
         return int(inputMethodHints() | Qt::ImhMultiLine);
     case Qt::ImReadOnly:
@@ -476,7 +426,7 @@ void TMemo::drawLine(QPainter &painter, qsizetype index, const QRect &dirty) con
 void TMemo::drawCaret(QPainter &painter) const
 {
     if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible)
-        || !isPositionVisible(m_caret))
+        || !isPositionVisible(cursorPosition()))
         return;
     painter.fillRect(cursorRect(), painter.pen().brush());
 }
@@ -525,14 +475,14 @@ MemoLayout &TMemo::wrapped() const
     }
     // The preedit takes room in the caret's line, so its line is broken
     // with it.
-    if (m_layout.setPreedit(m_caret, m_preedit))
+    if (m_layout.setPreedit(cursorPosition(), m_preedit))
         m_shaped.clear();
     return m_layout;
 }
 
 qsizetype TMemo::topLine() const
 {
-    const qsizetype index = wrapped().lineAt(std::min(m_top, m_text.size()));
+    const qsizetype index = wrapped().lineAt(std::min(m_top, m_document.text().size()));
     m_top = wrapped().line(index).start;
     return index;
 }
@@ -559,7 +509,7 @@ qreal TMemo::lineTop(qsizetype index) const
 
 bool TMemo::preeditOn(qsizetype index) const
 {
-    return !m_preedit.isEmpty() && wrapped().lineAt(m_caret) == index;
+    return !m_preedit.isEmpty() && wrapped().lineAt(cursorPosition()) == index;
 }
 
 const QTextLayout &TMemo::shaped(qsizetype index) const
@@ -569,7 +519,7 @@ const QTextLayout &TMemo::shaped(qsizetype index) const
             return *known.layout;
     }
     const MemoLayout::Line line = wrapped().line(index);
-    auto layout = std::make_unique<QTextLayout>(m_text.mid(line.start, line.end - line.start), m_drawFont);
+    auto layout = std::make_unique<QTextLayout>(m_document.text().mid(line.start, line.end - line.start), m_drawFont);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(MemoLayout::tabStopDistance);
@@ -580,7 +530,7 @@ const QTextLayout &TMemo::shaped(qsizetype index) const
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (preeditOn(index)) {
-        const int at = int(m_caret - line.start);
+        const int at = int(cursorPosition() - line.start);
         layout->setPreeditArea(at, m_preedit);
         QList<QTextLayout::FormatRange> formats = m_preeditFormats;
         if (formats.isEmpty()) {
@@ -609,8 +559,8 @@ qreal TMemo::xOf(qsizetype position) const
 {
     const qsizetype index = wrapped().lineAt(position);
     int cursor = int(position - wrapped().line(index).start);
-    if (preeditOn(index) && position >= m_caret)
-        cursor += position == m_caret ? m_preeditCursor : int(m_preedit.size());
+    if (preeditOn(index) && position >= cursorPosition())
+        cursor += position == cursorPosition() ? m_preeditCursor : int(m_preedit.size());
     return textArea().left() + shaped(index).lineAt(0).cursorToX(cursor);
 }
 
@@ -619,7 +569,7 @@ qsizetype TMemo::positionInLine(qsizetype index, qreal x) const
     const MemoLayout::Line line = wrapped().line(index);
     qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left());
     if (preeditOn(index)) {
-        const qsizetype at = m_caret - line.start;
+        const qsizetype at = cursorPosition() - line.start;
         if (offset > at)
             offset = std::max(at, offset - m_preedit.size());
     }
@@ -627,113 +577,62 @@ qsizetype TMemo::positionInLine(qsizetype index, qreal x) const
     // Past the end of a line that wraps, the caret stays on the line, before
     // its last character (as in Qt's text layout): the line's end is where
     // the next line starts.
-    if (position == line.end && line.next == line.end && line.end < m_text.size() && position > line.start)
-        return TextUnits::previousCursorPosition(m_text, position);
+    if (position == line.end && line.next == line.end && line.end < m_document.text().size() && position > line.start)
+        return TextUnits::previousCursorPosition(m_document.text(), position);
     return position;
 }
 
 qsizetype TMemo::endOfLinePosition(qsizetype index) const
 {
     const MemoLayout::Line line = wrapped().line(index);
-    if (line.next == line.end && line.end < m_text.size() && line.end > line.start
-        && m_text.at(line.end - 1).isSpace())
+    if (line.next == line.end && line.end < m_document.text().size() && line.end > line.start
+        && m_document.text().at(line.end - 1).isSpace())
         return line.end - 1;
     return line.end;
 }
 
-void TMemo::applyEdit(qsizetype position, qsizetype length, const QString &text, Record record, bool followCaret)
+// Every command ends here: the layout and the view learn of the change, and
+// listeners hear of what really changed, in the order of Qt's text widgets.
+void TMemo::apply(const MemoDocument::Change &change, View view)
 {
-    position = std::clamp<qsizetype>(position, 0, m_text.size());
-    length = std::clamp<qsizetype>(length, 0, m_text.size() - position);
-    if (length == 0 && text.isEmpty())
-        return;
-    Edit edit{position, m_text.mid(position, length), text};
-    m_text.replace(position, length, text);
-    m_layout.textReplaced(position, length, text.size());
-    m_shaped.clear();
-    // The view keeps its place in the text.
-    if (m_top > position)
-        m_top = m_top >= position + length ? m_top - length + text.size() : position;
-    notifyMemoTextChanged(this, position, edit.removed, text);
-    recordEdit(std::move(edit), record);
-    const bool hadSelection = hasSelectedText();
-    m_caret = m_anchor = position + text.size();
-    m_goalX = -1;
-    emit textChanged();
-    caretMoved(hadSelection, followCaret);
-}
-
-void TMemo::recordEdit(Edit edit, Record record)
-{
-    if (record == Record::None)
-        return;
-    const bool merging = m_redo.empty() && !m_undo.empty();
-    m_redo.clear();
-    Edit *last = merging ? &m_undo.back() : nullptr;
-    if (record == Record::Typing && last && last->typingEnd == edit.position) {
-        last->inserted.insert(last->typingEnd - last->position, edit.inserted);
-        last->typingEnd += edit.inserted.size();
-        return;
-    }
-    if (record == Record::Removing && last && last->singleRemoval) {
-        const qsizetype end = edit.position + edit.removed.size();
-        if (edit.position == last->position) { // Delete after Delete
-            last->removed += edit.removed;
-            return;
+    if (change.textChanged) {
+        const qsizetype position = change.position;
+        const qsizetype removed = change.removed.size();
+        const qsizetype inserted = change.inserted.size();
+        if (change.wholeText) {
+            m_layout.textChanged(0);
+            m_top = 0;
+        } else {
+            m_layout.textReplaced(position, removed, inserted);
+            if (view == View::KeepsItsText)
+                m_top = change.mapped(m_top);
+            else if (m_top > position) // the view keeps its place in the text
+                m_top = m_top >= position + removed ? m_top - removed + inserted : position;
         }
-        if (end == last->position) { // Backspace after Backspace
-            last->removed.prepend(edit.removed);
-            last->position = edit.position;
-            return;
-        }
+        m_shaped.clear();
+        notifyMemoTextChanged(this, position, change.removed, change.inserted);
     }
-    // A step that ends with inserted text takes the typing that follows;
-    // a line break does not.
-    if (record != Record::Removing && !edit.inserted.isEmpty() && !edit.inserted.endsWith(u'\n'))
-        edit.typingEnd = edit.position + edit.inserted.size();
-    edit.singleRemoval = record == Record::Removing;
-    m_undo.push_back(std::move(edit));
-    if (m_undo.size() > undoLimit)
-        m_undo.erase(m_undo.begin());
-}
-
-void TMemo::removeSelection(Record record)
-{
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), QString(), record);
-}
-
-void TMemo::typeText(const QString &text)
-{
-    const QString typed = TextUnits::withLineBreaks(text);
-    // Typing over a selection, or a line break, is a step of its own.
-    const bool single = !hasSelectedText() && !typed.contains(u'\n');
-    applyEdit(selectionStart(), selectionEnd() - selectionStart(), typed, single ? Record::Typing : Record::Step);
-}
-
-void TMemo::moveCaret(qsizetype position, Selecting selecting)
-{
-    const bool hadSelection = hasSelectedText();
-    const qsizetype oldCaret = m_caret;
-    m_caret = position;
-    if (selecting == Selecting::Keep)
-        m_anchor = position;
     m_goalX = -1;
-    caretMoved(hadSelection || hasSelectedText() || (selecting == Selecting::Extend && oldCaret != position));
-}
-
-void TMemo::caretMoved(bool selectionMoved, bool followCaret)
-{
-    if (followCaret)
+    if (view == View::FollowsCaret)
         ensureCursorVisible();
     restartCaretBlink();
     update();
     updateMicroFocus();
-    notifyMemoCursorMoved(this);
-    emit cursorPositionChanged();
-    if (selectionMoved) {
+    if (change.textChanged)
+        emit textChanged();
+    if (change.caretMoved) {
+        notifyMemoCursorMoved(this);
+        emit cursorPositionChanged();
+    }
+    if (change.selectionChanged) {
         notifyMemoSelectionChanged(this);
         emit selectionChanged();
     }
+}
+
+void TMemo::moveCaret(qsizetype position, Selecting selecting)
+{
+    apply(m_document.moveCaret(position, selecting));
 }
 
 void TMemo::keyPressEvent(QKeyEvent *event)
@@ -745,7 +644,7 @@ void TMemo::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool tab = event->key() == Qt::Key_Tab && !m_tabChangesFocus;
     if (!text.isEmpty() && (text.at(0).isPrint() || tab)) {
-        typeText(text);
+        apply(m_document.type(text));
         event->accept();
         return;
     }
@@ -755,9 +654,11 @@ void TMemo::keyPressEvent(QKeyEvent *event)
 bool TMemo::handleNavigation(QKeyEvent *event)
 {
     using Key = QKeySequence;
+    const QString &text = m_document.text();
+    const qsizetype caret = cursorPosition();
     const auto matching = [event](Key::StandardKey move, Key::StandardKey select) -> std::optional<Selecting> {
         if (event->matches(move))
-            return Selecting::Keep;
+            return Selecting::Move;
         if (event->matches(select))
             return Selecting::Extend;
         return std::nullopt;
@@ -772,28 +673,28 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     std::optional<Selecting> back = matching(Key::MoveToPreviousChar, Key::SelectPreviousChar);
     // In a right-to-left paragraph Left goes on in the text and Right back,
     // as in Qt's text widgets.
-    if ((onward || back) && wrapped().direction(wrapped().lineAt(m_caret)) == Qt::RightToLeft)
+    if ((onward || back) && wrapped().direction(wrapped().lineAt(caret)) == Qt::RightToLeft)
         std::swap(onward, back);
     if ((selecting = onward)) {
         // Right over a selection goes to its end, as in Qt's text widgets.
-        const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
-        moveCaret(collapse ? selectionEnd() : TextUnits::nextCursorPosition(m_text, m_caret), *selecting);
+        const bool collapse = *selecting == Selecting::Move && hasSelectedText();
+        moveCaret(collapse ? selectionEnd() : TextUnits::nextCursorPosition(text, caret), *selecting);
     } else if ((selecting = back)) {
-        const bool collapse = *selecting == Selecting::Keep && hasSelectedText();
-        moveCaret(collapse ? selectionStart() : TextUnits::previousCursorPosition(m_text, m_caret), *selecting);
+        const bool collapse = *selecting == Selecting::Move && hasSelectedText();
+        moveCaret(collapse ? selectionStart() : TextUnits::previousCursorPosition(text, caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextWord, Key::SelectNextWord))) {
-        moveCaret(TextUnits::nextWord(m_text, m_caret), *selecting);
+        moveCaret(TextUnits::nextWord(text, caret), *selecting);
     } else if ((selecting = matching(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
-        moveCaret(TextUnits::previousWord(m_text, m_caret), *selecting);
+        moveCaret(TextUnits::previousWord(text, caret), *selecting);
     } else if ((selecting = matching(Key::MoveToNextLine, Key::SelectNextLine))) {
         // Selecting down from the last line takes the rest of the text, as
         // up from the first line takes the start.
-        if (*selecting == Selecting::Extend && !wrapped().hasLine(wrapped().lineAt(m_caret) + 1))
-            moveCaret(m_text.size(), Selecting::Extend);
+        if (*selecting == Selecting::Extend && !wrapped().hasLine(wrapped().lineAt(caret) + 1))
+            moveCaret(text.size(), Selecting::Extend);
         else
             moveVertically(1, *selecting, false);
     } else if ((selecting = matching(Key::MoveToPreviousLine, Key::SelectPreviousLine))) {
-        if (*selecting == Selecting::Extend && wrapped().lineAt(m_caret) == 0)
+        if (*selecting == Selecting::Extend && wrapped().lineAt(caret) == 0)
             moveCaret(0, Selecting::Extend);
         else
             moveVertically(-1, *selecting, false);
@@ -802,13 +703,13 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     } else if ((selecting = matching(Key::MoveToPreviousPage, Key::SelectPreviousPage))) {
         moveVertically(-visibleLineCount(), *selecting, true);
     } else if ((selecting = matching(Key::MoveToStartOfLine, Key::SelectStartOfLine))) {
-        moveCaret(wrapped().line(wrapped().lineAt(m_caret)).start, *selecting);
+        moveCaret(wrapped().line(wrapped().lineAt(caret)).start, *selecting);
     } else if ((selecting = matching(Key::MoveToEndOfLine, Key::SelectEndOfLine))) {
-        moveCaret(endOfLinePosition(wrapped().lineAt(m_caret)), *selecting);
+        moveCaret(endOfLinePosition(wrapped().lineAt(caret)), *selecting);
     } else if ((selecting = matching(Key::MoveToStartOfDocument, Key::SelectStartOfDocument))) {
         moveCaret(0, *selecting);
     } else if ((selecting = matching(Key::MoveToEndOfDocument, Key::SelectEndOfDocument))) {
-        moveCaret(m_text.size(), *selecting);
+        moveCaret(text.size(), *selecting);
     } else {
         return false;
     }
@@ -831,26 +732,15 @@ bool TMemo::handleEditing(QKeyEvent *event)
     } else if (event->matches(Key::Paste)) {
         paste();
     } else if (event->matches(Key::DeleteStartOfWord)) {
-        if (!hasSelectedText())
-            m_anchor = TextUnits::previousWord(m_text, m_caret);
-        removeSelection();
+        apply(m_document.deletePreviousWord());
     } else if (event->matches(Key::DeleteEndOfWord)) {
-        if (!hasSelectedText())
-            m_anchor = TextUnits::nextWord(m_text, m_caret);
-        removeSelection();
+        apply(m_document.deleteNextWord());
     } else if (event->matches(Key::Delete)) {
-        const bool single = !hasSelectedText();
-        if (single)
-            m_anchor = TextUnits::nextCursorPosition(m_text, m_caret);
-        removeSelection(single ? Record::Removing : Record::Step);
+        apply(m_document.deleteNextCharacter());
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        // One character back: a combining mark goes, not its whole cluster.
-        const bool single = !hasSelectedText();
-        if (single)
-            m_anchor = TextUnits::previousCharacter(m_text, m_caret);
-        removeSelection(single ? Record::Removing : Record::Step);
+        apply(m_document.deletePreviousCharacter());
     } else if (event->matches(Key::InsertParagraphSeparator) || event->matches(Key::InsertLineSeparator)) {
-        typeText(u"\n"_s);
+        apply(m_document.type(u"\n"_s));
     } else {
         return false;
     }
@@ -859,8 +749,8 @@ bool TMemo::handleEditing(QKeyEvent *event)
 
 void TMemo::moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt)
 {
-    const qsizetype from = wrapped().lineAt(m_caret);
-    const qreal goal = m_goalX >= 0 ? m_goalX : xOf(m_caret);
+    const qsizetype from = wrapped().lineAt(cursorPosition());
+    const qreal goal = m_goalX >= 0 ? m_goalX : xOf(cursorPosition());
     qsizetype target = std::max<qsizetype>(from + lines, 0);
     if (!wrapped().hasLine(target))
         target = wrapped().lineCount() - 1;
@@ -881,7 +771,7 @@ void TMemo::pasteFrom(int mode)
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Mode(mode));
     if (!text.isEmpty())
-        applyEdit(selectionStart(), selectionEnd() - selectionStart(), TextUnits::withLineBreaks(text), Record::Step);
+        apply(m_document.insert(text));
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent *event)
@@ -891,13 +781,13 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
     const bool committing = !event->commitString().isEmpty() || event->replacementLength() > 0;
     if (committing && hasSelectedText() && event->replacementLength() == 0) {
         // The commit takes the selection's place, in one step.
-        typeText(event->commitString());
+        apply(m_document.type(event->commitString()));
     } else {
         if (input && hasSelectedText())
-            removeSelection();
+            apply(m_document.removeSelection());
         if (committing) {
-            const qsizetype from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_text.size());
-            applyEdit(from, event->replacementLength(), TextUnits::withLineBreaks(event->commitString()), Record::Step);
+            apply(m_document.commit(cursorPosition() + event->replacementStart(), event->replacementLength(),
+                                    event->commitString()));
         }
     }
     m_preedit = event->preeditString();
@@ -951,7 +841,7 @@ void TMemo::mousePressEvent(QMouseEvent *event)
             && (m_pressPos - m_doubleClickPos).manhattanLength() < QApplication::startDragDistance()) {
             m_tripleClickTimer.stop();
             // The paragraph and its line break.
-            const TextUnits::Span paragraph = TextUnits::paragraphAt(m_text, m_caret);
+            const TextUnits::Span paragraph = TextUnits::paragraphAt(m_document.text(), cursorPosition());
             m_tripleClickedParagraph = {paragraph.start, paragraph.next, paragraph.next};
             setSelection(paragraph.start, paragraph.next);
             setPrimarySelection();
@@ -963,7 +853,7 @@ void TMemo::mousePressEvent(QMouseEvent *event)
                 && isOverText(m_pressPos)) {
                 m_mightStartDrag = true;
             } else {
-                moveCaret(position, Selecting::Keep);
+                moveCaret(position, Selecting::Move);
             }
         }
         event->accept();
@@ -1009,7 +899,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         if (m_mightStartDrag) {
             // A click on the selection, without a drag, puts the caret there.
             m_mightStartDrag = false;
-            moveCaret(positionAt(event->position().toPoint()), Selecting::Keep);
+            moveCaret(positionAt(event->position().toPoint()), Selecting::Move);
         }
         if (m_mouseSelecting) {
             m_mouseSelecting = false;
@@ -1021,7 +911,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         // X11 pastes the primary selection where the middle button is released.
         commitPreedit();
-        moveCaret(positionAt(event->position().toPoint()), Selecting::Keep);
+        moveCaret(positionAt(event->position().toPoint()), Selecting::Move);
         pasteFrom(QClipboard::Selection);
         event->accept();
         return;
@@ -1039,11 +929,11 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     m_mightStartDrag = false;
     m_tripleClickedParagraph = TextUnits::Span();
     const qsizetype position = positionAt(event->position().toPoint());
-    moveCaret(position, Selecting::Keep);
+    moveCaret(position, Selecting::Move);
     const MemoLayout::Line line = wrapped().line(wrapped().lineAt(position));
     m_doubleClickedWord = TextUnits::Span{position, position, position};
     if (line.end > line.start) {
-        m_doubleClickedWord = TextUnits::wordAt(m_text, position);
+        m_doubleClickedWord = TextUnits::wordAt(m_document.text(), position);
         setSelection(m_doubleClickedWord.start, m_doubleClickedWord.end);
         setPrimarySelection();
     }
@@ -1074,10 +964,10 @@ void TMemo::extendByWords(qsizetype position, qreal x)
         setSelection(word.start, word.end);
         return;
     }
-    const std::optional<qsizetype> start = TextUnits::startOfWord(m_text, position);
+    const std::optional<qsizetype> start = TextUnits::startOfWord(m_document.text(), position);
     if (!start)
         return;
-    const std::optional<qsizetype> end = TextUnits::endOfWord(m_text, *start);
+    const std::optional<qsizetype> end = TextUnits::endOfWord(m_document.text(), *start);
     if (!end || *end == *start || wrapped().lineAt(*start) != wrapped().lineAt(*end))
         return;
     const qreal startX = xOf(*start);
@@ -1094,9 +984,9 @@ void TMemo::extendByParagraphs(qsizetype position)
     if (position >= paragraph.start && position <= paragraph.end) {
         setSelection(paragraph.start, paragraph.end);
     } else if (position < paragraph.end) {
-        setSelection(paragraph.end, TextUnits::paragraphAt(m_text, position).start);
+        setSelection(paragraph.end, TextUnits::paragraphAt(m_document.text(), position).start);
     } else {
-        setSelection(paragraph.start, TextUnits::paragraphAt(m_text, position).next);
+        setSelection(paragraph.start, TextUnits::paragraphAt(m_document.text(), position).next);
     }
 }
 
@@ -1122,7 +1012,7 @@ void TMemo::startDrag()
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // A move into the memo itself was done by its drop.
     if (action == Qt::MoveAction && drag->target() != this)
-        removeSelection();
+        apply(m_document.removeSelection());
 }
 
 void TMemo::dragEnterEvent(QDragEnterEvent *event)
@@ -1172,22 +1062,8 @@ void TMemo::dropEvent(QDropEvent *event)
         return;
     }
     commitPreedit();
-    const QString text = TextUnits::withLineBreaks(event->mimeData()->text());
-    const qsizetype target = positionAt(event->position().toPoint());
-    const qsizetype start = selectionStart();
-    const qsizetype end = selectionEnd();
-    const bool moving = event->dropAction() == Qt::MoveAction && event->source() == this && start < end;
-    if (!moving) {
-        applyEdit(target, 0, text, Record::Step);
-    } else if (target <= start) {
-        applyEdit(target, end - target, text + m_text.sliced(target, start - target), Record::Step);
-        moveCaret(target + text.size(), Selecting::Keep);
-    } else if (target >= end) {
-        applyEdit(start, target - start, m_text.sliced(end, target - end) + text, Record::Step);
-    } else {
-        // Onto the selection itself: nothing moves.
-        moveCaret(end, Selecting::Keep);
-    }
+    const bool moving = event->dropAction() == Qt::MoveAction && event->source() == this;
+    apply(m_document.drop(positionAt(event->position().toPoint()), event->mimeData()->text(), moving));
     event->acceptProposedAction();
 }
 
@@ -1212,12 +1088,8 @@ void TMemo::autoScroll()
     else
         m_autoScrollTimer.stop();
     const int y = std::clamp(m_lastMousePos.y(), int(area.top()), int(area.bottom()) - 1);
-    const qsizetype position = positionAt(QPoint(m_lastMousePos.x(), y));
-    const bool hadSelection = hasSelectedText();
-    m_caret = position;
-    m_goalX = -1;
     // The caret follows the mouse within the view; the view does not chase it.
-    caretMoved(hadSelection || hasSelectedText(), false);
+    apply(m_document.moveCaret(positionAt(QPoint(m_lastMousePos.x(), y)), Selecting::Extend), View::Stays);
 }
 
 // A drag held near the top or the bottom edge scrolls the view a line at a
@@ -1262,9 +1134,10 @@ void TMemo::contextMenuEvent(QContextMenuEvent *event)
     add(menuText("Cu&t", QKeySequence::Cut), selected, [this] { cut(); });
     add(menuText("&Copy", QKeySequence::Copy), selected, [this] { copy(); });
     add(menuText("&Paste", QKeySequence::Paste), !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
-    add(QCoreApplication::translate("QWidgetTextControl", "Delete"), selected, [this] { removeSelection(); });
+    add(QCoreApplication::translate("QWidgetTextControl", "Delete"), selected,
+        [this] { apply(m_document.removeSelection()); });
     menu->addSeparator();
-    add(menuText("Select All", QKeySequence::SelectAll), !m_text.isEmpty(), [this] {
+    add(menuText("Select All", QKeySequence::SelectAll), !m_document.text().isEmpty(), [this] {
         selectAll();
         setPrimarySelection();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/MemoDocument.h"
 #include "text/MemoLayout.h"
 #include "text/TextUnits.h"
 
@@ -35,7 +36,7 @@ public:
     explicit TMemo(QWidget *parent = nullptr);
     ~TMemo() override;
 
-    QString toPlainText() const { return m_text; }
+    QString toPlainText() const { return m_document.text(); }
     void setPlainText(const QString &text);
     void clear();
 
@@ -49,17 +50,15 @@ public:
     void setImeName(const QString &name) { m_imeName = name; }
 
     // Positions count UTF-16 units of the text, from 0 to its length.
-    qsizetype cursorPosition() const { return m_caret; }
+    qsizetype cursorPosition() const { return m_document.caret(); }
     void setCursorPosition(qsizetype position);
     // Selects from anchor to position; the caret stands at position.
     void setSelection(qsizetype anchor, qsizetype position);
-    qsizetype selectionStart() const { return std::min(m_anchor, m_caret); }
-    qsizetype selectionEnd() const { return std::max(m_anchor, m_caret); }
-    bool hasSelectedText() const { return m_anchor != m_caret; }
-    QString selectedText() const;
+    qsizetype selectionStart() const { return m_document.selectionStart(); }
+    qsizetype selectionEnd() const { return m_document.selectionEnd(); }
+    bool hasSelectedText() const { return m_document.hasSelection(); }
+    QString selectedText() const { return m_document.selectedText(); }
     void selectAll();
-    // Replaces the selection, or inserts at the caret.
-    void insertPlainText(const QString &text);
     // Replaces length units from position with text, as a program or a
     // screen reader does: the caret, the selection and the view stay where
     // they are in the text. The edit can be undone.
@@ -89,8 +88,10 @@ public:
     // The position nearest to point, in the memo's coordinates.
     qsizetype positionAt(const QPoint &point) const;
 
-    bool isUndoAvailable() const { return !m_undo.empty(); }
-    bool isRedoAvailable() const { return !m_redo.empty(); }
+    bool isUndoAvailable() const { return m_document.isUndoAvailable(); }
+    bool isRedoAvailable() const { return m_document.isRedoAvailable(); }
+    // The text, the caret and the history; every edit goes through the memo.
+    const MemoDocument &document() const { return m_document; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -130,28 +131,16 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    // One undo step: what was replaced, from position on.
-    struct Edit
-    {
-        qsizetype position = 0;
-        QString removed;
-        QString inserted;
-        // Where typing on merges into the step: the end of its last
-        // insertion, or -1.
-        qsizetype typingEnd = -1;
-        bool singleRemoval = false; // one Backspace or Delete, or a run of them
-    };
-    // How an edit joins the undo history, as in Qt's text documents: runs of
-    // typing, of Backspace or of Delete make one step, everything else (a
-    // line break, a paste, a replaced selection) a step of its own, which
-    // typing right after it extends.
-    enum class Record { None, Step, Typing, Removing };
     struct ShapedLine
     {
         qsizetype index = 0;
         std::unique_ptr<QTextLayout> layout;
     };
-    enum class Selecting { Keep, Extend };
+    using Selecting = MemoDocument::Selecting;
+    // What the view does after a command: follows the caret, stays where it
+    // is in the text, or keeps showing the same text where a program replaced
+    // some.
+    enum class View { FollowsCaret, Stays, KeepsItsText };
 
     // Geometry
     QRectF textArea() const;
@@ -170,13 +159,8 @@ private:
     void drawCaret(QPainter &painter) const;
 
     // Editing
-    void applyEdit(qsizetype position, qsizetype length, const QString &text, Record record,
-                   bool followCaret = true);
-    void recordEdit(Edit edit, Record record);
-    void removeSelection(Record record = Record::Step);
-    void typeText(const QString &text);
+    void apply(const MemoDocument::Change &change, View view = View::FollowsCaret);
     void moveCaret(qsizetype position, Selecting selecting);
-    void caretMoved(bool selectionMoved, bool followCaret = true);
     bool handleNavigation(QKeyEvent *event);
     bool handleEditing(QKeyEvent *event);
     qsizetype endOfLinePosition(qsizetype index) const;
@@ -201,24 +185,19 @@ private:
     static constexpr int hintColumns = 20;
     static constexpr int hintLines = 6;
     static constexpr size_t shapedLinesKept = 48;
-    static constexpr size_t undoLimit = 1000;
 
-    QString m_text;
+    MemoDocument m_document;
     mutable MemoLayout m_layout;
     mutable std::vector<ShapedLine> m_shaped;
     QFont m_drawFont;
     int m_lineHeight = 1;
     qreal m_ascent = 0;
     mutable qsizetype m_top = 0; // position of the first line in view
-    qsizetype m_caret = 0;
-    qsizetype m_anchor = 0;
     qreal m_goalX = -1; // where vertical moves aim, or -1: the caret's x
     QString m_preedit;
     int m_preeditCursor = 0;
     bool m_preeditCursorVisible = true;
     QList<QTextLayout::FormatRange> m_preeditFormats; // within the preedit text
-    std::vector<Edit> m_undo;
-    std::vector<Edit> m_redo;
     bool m_tabChangesFocus = false;
     bool m_caretShown = false;
     bool m_mouseSelecting = false;

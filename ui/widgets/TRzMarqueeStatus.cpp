@@ -32,7 +32,6 @@ void TRzMarqueeStatus::setCaption(const QString &caption)
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
-    emit captionChanged(caption);
 }
 
 bool TRzMarqueeStatus::isScrolling() const

@@ -11,7 +11,7 @@ class QTimer;
 class TRzMarqueeStatus : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_PROPERTY(bool scrolling READ isScrolling WRITE setScrolling)
     Q_PROPERTY(int scrollDelay READ scrollDelay WRITE setScrollDelay)
     Q_PROPERTY(int scrollAmount READ scrollAmount WRITE setScrollAmount)
@@ -43,9 +43,6 @@ public:
 public slots:
     // One tick of the marquee; the timer calls it, a test may too.
     void step();
-
-signals:
-    void captionChanged(const QString &caption);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
