@@ -19,23 +19,15 @@ if [ -z "${LUMIVEX_ATSPI_SESSION:-}" ]; then
         echo "atspi-text: needs dbus, at-spi2-core, python3-pyatspi, openbox and xdotool; skipped"
         exit 77
     fi
-    LUMIVEX_ATSPI_SESSION=1 exec dbus-run-session -- sh "$here/../support/with-xvfb.sh" "$0" "$@"
+    # A window manager, so that the window takes the keyboard focus for the
+    # user's own keys.
+    LUMIVEX_ATSPI_SESSION=1 exec dbus-run-session -- \
+        sh "$here/../support/with-xvfb.sh" --window-manager "$0" "$@"
 fi
 
 export LC_ALL=C.UTF-8
 pids=()
-wm=$(mktemp -d)
-trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; rm -rf "$wm"' EXIT
-
-# A window manager, so that the window takes the keyboard focus for the
-# user's own keys; its packaged configuration only.
-env -u SESSION_MANAGER HOME="$wm" XDG_CONFIG_HOME="$wm/config" XDG_CACHE_HOME="$wm/cache" \
-    XDG_DATA_HOME="$wm/data" openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done' EXIT
 
 "$launcher" --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
