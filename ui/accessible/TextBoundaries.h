@@ -19,7 +19,8 @@
 // for every question and, for words and sentences, never return at the end
 // of a text or where a Chinese character comes first. Here:
 // - characters are graphemes, sentences QTextBoundaryFinder's, both found in
-//   a stretch of text around the offset;
+//   a stretch of text around the offset (a sentence without an end comes in
+//   pieces, see sentencePiece);
 // - words are what the widget's own word keys move over (Ctrl+Right goes past
 //   a word and the spaces after it), without the spaces: a space is never a
 //   word. The spaces after a word belong to it, so the word at an offset in
