@@ -17,7 +17,9 @@
 
 // The multi-line memo: plain text in one font, lines wrapped at its width,
 // no scroll bars. The view follows the caret, and the mouse wheel scrolls it
-// by lines.
+// by lines. The text, the caret and the undo history are its document's
+// (MemoDocument); the memo turns keys, the mouse, drops and the input method
+// into the document's commands and shows the result.
 //
 // The text is one string, and only the lines in view are shaped: a single
 // paragraph of millions of characters costs no more to show, edit or scroll
