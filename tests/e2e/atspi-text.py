@@ -87,7 +87,8 @@ def ask(text, question, offset, boundary):
 
 # Words are the names, as Ctrl+Right moves over them; the space after a name
 # belongs to it and is never a word of its own.
-check(ask(text, "getTextAtOffset", 0, WORD) == ("请请", 0, 2), "the word at the start", repr(ask(text, "getTextAtOffset", 0, WORD)))
+check(ask(text, "getTextAtOffset", 0, WORD) == ("请请", 0, 2), "the word at the start",
+      repr(ask(text, "getTextAtOffset", 0, WORD)))
 check(ask(text, "getTextAtOffset", 2, WORD) == ("请请", 0, 2), "the space after a name is the name's",
       repr(ask(text, "getTextAtOffset", 2, WORD)))
 check(ask(text, "getTextAfterOffset", 0, WORD) == ("请在", 3, 5), "the word after the first",
@@ -131,8 +132,8 @@ check(bool(focused), "the memo takes the focus")
 subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+Right"], check=False)
 moved = wait_for(lambda: text.caretOffset == 3, 10)
 check(bool(moved), "Ctrl+Right moves the caret past the first name", "caret at %d" % text.caretOffset)
-check(ask(text, "getTextAtOffset", text.caretOffset, WORD) == ("请在", 3, 5), "the word at the caret after Ctrl+Right",
-      repr(ask(text, "getTextAtOffset", text.caretOffset, WORD)))
+check(ask(text, "getTextAtOffset", text.caretOffset, WORD) == ("请在", 3, 5),
+      "the word at the caret after Ctrl+Right", repr(ask(text, "getTextAtOffset", text.caretOffset, WORD)))
 check(ask(text, "getTextBeforeOffset", text.caretOffset, WORD) == ("请请", 0, 2), "the word Ctrl+Right moved over",
       repr(ask(text, "getTextBeforeOffset", text.caretOffset, WORD)))
 
@@ -140,7 +141,8 @@ check(ask(text, "getTextBeforeOffset", text.caretOffset, WORD) == ("请请", 0, 
 for name, accessible in (("the memo", memo), ("a box", box)):
     before = accessible.queryText().getText(0, -1)
     accessible.queryEditableText().insertText(-1, "林", len("林"))
-    after = wait_for(lambda: accessible.queryText().getText(0, -1) != before and accessible.queryText().getText(0, -1), 10)
+    after = wait_for(lambda: accessible.queryText().getText(0, -1) != before
+                     and accessible.queryText().getText(0, -1), 10)
     check(after == before + "林", "an insert at -1 goes at the end of " + name, repr(after and after[-6:]))
 
 print("%d failed" % failures)

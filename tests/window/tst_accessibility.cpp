@@ -165,14 +165,22 @@ Answer expected(const QString &text, const std::vector<Item> &items, Boundary ty
 }
 
 // The words a screen reader hears, as the widget's own word keys find them:
-// what each Ctrl+Right moves over, without the spaces around it.
-template<typename Caret>
-std::vector<Item> wordsByKeys(QWidget *widget, const QString &text, Caret caret)
+// what each move to the next word goes over, without the spaces around it.
+// That is Ctrl+Right, or Ctrl+Left where the keys follow a right-to-left
+// text's direction on the screen.
+template<typename Caret, typename SetCaret>
+std::vector<Item> wordsByKeys(QWidget *widget, const QString &text, Caret caret, SetCaret setCaret)
 {
     std::vector<Item> words;
+    setCaret(0);
     for (int start = 0, end; start < int(text.size()); start = end) {
         QTest::keyClick(widget, Qt::Key_Right, Qt::ControlModifier);
         end = int(caret());
+        if (end <= start) {
+            setCaret(start);
+            QTest::keyClick(widget, Qt::Key_Left, Qt::ControlModifier);
+            end = int(caret());
+        }
         if (end <= start)
             break;
         int first = start;
@@ -365,6 +373,9 @@ void TestAccessibility::textsAnswerEveryBoundaryEverywhere_data()
            "than one line holds."_s
         << false << true;
     QTest::newRow("a word wider than a line") << u"ab "_s + longWord(120) + u" cd"_s << false << false;
+    QTest::newRow("separators") << u"a.b,c;d-e (f) g--h  i/j \"k\" l@m #n"_s << false << true;
+    QTest::newRow("right to left") << u"\u05E9\u05DC\u05D5\u05DD, \u05E2\u05D5\u05DC\u05DD ab \u05D0"_s << false
+                                   << true;
     QTest::newRow("surrogates and marks") << u"a\U0001F600b e\u0301 \U00020000\U00020001"_s << false << true;
     // Names move whole to the next line, where Qt would split them.
     QTest::newRow("81 names after start naming") << QString() << true << false;
@@ -402,8 +413,9 @@ void TestAccessibility::textsAnswerEveryBoundaryEverywhere()
     }
 
     const std::vector<Item> characters = segments(text, QTextBoundaryFinder::Grapheme);
-    memo()->setCursorPosition(0);
-    const std::vector<Item> words = wordsByKeys(memo(), text, [this] { return memo()->cursorPosition(); });
+    const std::vector<Item> words = wordsByKeys(
+        memo(), text, [this] { return memo()->cursorPosition(); },
+        [this](int position) { memo()->setCursorPosition(position); });
     memo()->setCursorPosition(cursor);
     const std::vector<Item> sentences = segments(text, QTextBoundaryFinder::Sentence);
     const std::vector<Item> blocks = paragraphs(text);
@@ -434,8 +446,9 @@ void TestAccessibility::textsAnswerEveryBoundaryEverywhere()
     const std::vector<Item> boxCharacters = segments(boxText, QTextBoundaryFinder::Grapheme);
     // The boxes are QLineEdits: their words are what Qt's own line edit moves over.
     QLineEdit keys(boxText);
-    keys.setCursorPosition(0);
-    const std::vector<Item> boxWords = wordsByKeys(&keys, boxText, [&keys] { return keys.cursorPosition(); });
+    const std::vector<Item> boxWords = wordsByKeys(
+        &keys, boxText, [&keys] { return keys.cursorPosition(); },
+        [&keys](int position) { keys.setCursorPosition(position); });
     const std::vector<Item> boxSentences = segments(boxText, QTextBoundaryFinder::Sentence);
     const std::vector<Item> boxLine = paragraphs(boxText);
     for (const Boundary type : allBoundaries) {
@@ -539,25 +552,29 @@ void TestAccessibility::wordsAreWhatTheWordKeysMoveOver_data()
     QTest::addColumn<QString>("text"); // empty: the names that start naming gives
     QTest::addColumn<bool>("inTheMemo");
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("presses"); // with Ctrl, from the start (Right) or the end (Left)
+    QTest::addColumn<bool>("fromTheStart"); // or from the end
+    QTest::addColumn<int>("presses"); // with Ctrl
     QTest::addColumn<QString>("atCaret");
     QTest::addColumn<QString>("before");
 
-    QTest::newRow("names, Ctrl+Right") << QString() << true << int(Qt::Key_Right) << 1 << u"请在"_s << u"请请"_s;
-    QTest::newRow("names, Ctrl+Right twice") << QString() << true << int(Qt::Key_Right) << 2 << u"请这"_s
-                                             << u"请在"_s;
-    QTest::newRow("names, Ctrl+Left from the end") << QString() << true << int(Qt::Key_Left) << 1 << u"字字"_s
+    const int right = Qt::Key_Right;
+    const int left = Qt::Key_Left;
+    QTest::newRow("names, Ctrl+Right") << QString() << true << right << true << 1 << u"请在"_s << u"请请"_s;
+    QTest::newRow("names, Ctrl+Right twice") << QString() << true << right << true << 2 << u"请这"_s << u"请在"_s;
+    QTest::newRow("names, Ctrl+Left from the end") << QString() << true << left << false << 1 << u"字字"_s
                                                    << u"字入"_s;
-    QTest::newRow("memo, over a comma") << u"林森 Rain, wood。雨木! 山水? ok."_s << true << int(Qt::Key_Right) << 3
+    QTest::newRow("memo, over a comma") << u"林森 Rain, wood。雨木! 山水? ok."_s << true << right << true << 3
                                         << u"wood。雨木"_s << u","_s;
-    QTest::newRow("memo, across a line break") << u"one two\nthree"_s << true << int(Qt::Key_Right) << 3
-                                               << u"three"_s << u"two"_s;
-    QTest::newRow("box, a Chinese entry") << u"请在"_s << false << int(Qt::Key_Right) << 1 << u"请在"_s
-                                          << QString();
-    QTest::newRow("box, names") << u"请请 请在"_s << false << int(Qt::Key_Right) << 1 << u"请在"_s << u"请请"_s;
-    QTest::newRow("box, over a comma") << u"ab  cd, 请在 这九"_s << false << int(Qt::Key_Right) << 2 << u","_s
-                                       << u"cd"_s;
-    QTest::newRow("box, Ctrl+Left from the end") << u"ab  cd, 请在 这九"_s << false << int(Qt::Key_Left) << 1
+    QTest::newRow("memo, across a line break") << u"one two\nthree"_s << true << right << true << 3 << u"three"_s
+                                               << u"two"_s;
+    QTest::newRow("box, a Chinese entry") << u"请在"_s << false << right << true << 1 << u"请在"_s << QString();
+    QTest::newRow("box, names") << u"请请 请在"_s << false << right << true << 1 << u"请在"_s << u"请请"_s;
+    QTest::newRow("box, over a comma") << u"ab  cd, 请在 这九"_s << false << right << true << 2 << u","_s << u"cd"_s;
+    // Right to left, Ctrl+Left moves on to the next word, as the text runs on the screen.
+    QTest::newRow("box, right to left") << u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"_s << false
+                                        << left << true << 1 << u"\u05E2\u05D5\u05DC\u05DD"_s
+                                        << u"\u05E9\u05DC\u05D5\u05DD"_s;
+    QTest::newRow("box, Ctrl+Left from the end") << u"ab  cd, 请在 这九"_s << false << left << false << 1
                                                  << u"这九"_s << u"请在"_s;
 }
 
@@ -569,12 +586,13 @@ void TestAccessibility::wordsAreWhatTheWordKeysMoveOver()
     QFETCH(QString, text);
     QFETCH(bool, inTheMemo);
     QFETCH(int, key);
+    QFETCH(bool, fromTheStart);
     QFETCH(int, presses);
     QFETCH(QString, atCaret);
     QFETCH(QString, before);
 
     QWidget *widget = holding(text, inTheMemo);
-    const qsizetype from = key == Qt::Key_Right ? 0 : text.size();
+    const qsizetype from = fromTheStart ? 0 : text.size();
     inTheMemo ? memo()->setCursorPosition(from) : box()->setCursorPosition(int(from));
     QLineEdit qts(text); // where Qt's own line edit goes with the same keys
     qts.setCursorPosition(int(from));
