@@ -303,7 +303,7 @@ void dragWithin(QWidget *widget, const QPoint &from, const QPoint &to)
     mouse(widget, QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 1, 0));
 }
 
-// What a screen reader asks when the user moves by words or lines.
+// What a screen reader asks when the user moves by words, lines or sentences.
 void accessibleRequest(TMemo *memo, QAccessible::TextBoundaryType boundary)
 {
     QAccessibleInterface *memoInterface = QAccessible::queryAccessibleInterface(memo);
@@ -373,6 +373,10 @@ std::vector<Step> laterEvents()
          [](Window &w) { accessibleRequest(w.memo, QAccessible::WordBoundary); }, "accessible-word"},
         {"accessible line in the middle", Step::PaintsNothing,
          [](Window &w) { accessibleRequest(w.memo, QAccessible::LineBoundary); }, "accessible-line"},
+        {"accessible sentence in the middle", Step::PaintsNothing,
+         [](Window &w) { accessibleRequest(w.memo, QAccessible::SentenceBoundary); }, "accessible-sentence"},
+        {"accessible paragraph in the middle", Step::PaintsNothing,
+         [](Window &w) { accessibleRequest(w.memo, QAccessible::ParagraphBoundary); }, "accessible-paragraph"},
         // A million characters selected from the third line in view on,
         // dragged to the first.
         {"drag and drop of 1 M characters", Step::PaintsMemo,

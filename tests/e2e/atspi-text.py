@@ -7,6 +7,8 @@ offsets, as a screen reader does when the user moves by word or by line.
 A question that the program never answers fails (AT-SPI gives up after its
 own timeout). Prints "ok - ..." / "not ok - ..." lines; exits 1 on a failure.
 """
+import os
+import subprocess
 import sys
 import time
 
@@ -83,12 +85,17 @@ def ask(text, question, offset, boundary):
         return ("no answer: %s" % str(error).splitlines()[0], -9, -9)
 
 
-# Words are the characters of the names and the spaces between them.
-check(ask(text, "getTextAtOffset", 0, WORD) == ("请", 0, 1), "the word at the start", repr(ask(text, "getTextAtOffset", 0, WORD)))
-check(ask(text, "getTextAtOffset", 2, WORD) == (" ", 2, 3), "a space is a word of its own")
-check(ask(text, "getTextAfterOffset", 0, WORD) == ("请", 1, 2), "the word after the first")
+# Words are the names, as Ctrl+Right moves over them; the space after a name
+# belongs to it and is never a word of its own.
+check(ask(text, "getTextAtOffset", 0, WORD) == ("请请", 0, 2), "the word at the start",
+      repr(ask(text, "getTextAtOffset", 0, WORD)))
+check(ask(text, "getTextAtOffset", 2, WORD) == ("请请", 0, 2), "the space after a name is the name's",
+      repr(ask(text, "getTextAtOffset", 2, WORD)))
+check(ask(text, "getTextAfterOffset", 0, WORD) == ("请在", 3, 5), "the word after the first",
+      repr(ask(text, "getTextAfterOffset", 0, WORD)))
 check(ask(text, "getTextBeforeOffset", 0, WORD) == ("", -1, -1), "nothing before the first word")
-check(ask(text, "getTextAtOffset", n, WORD) == (" ", n - 1, n), "the word at the end", repr(ask(text, "getTextAtOffset", n, WORD)))
+check(ask(text, "getTextAtOffset", n, WORD) == ("字字", n - 3, n - 1), "the word at the end",
+      repr(ask(text, "getTextAtOffset", n, WORD)))
 check(ask(text, "getTextAfterOffset", n, WORD) == ("", -1, -1), "nothing after the end")
 
 # Lines are the memo's lines as shown: more than one, none with its line break
@@ -112,6 +119,31 @@ box_text = box.queryText()
 entry = box_text.getText(0, -1)
 check(ask(box_text, "getTextAtOffset", 0, WORD) == (entry, 0, len(entry)), "the box's word at its start")
 check(ask(box_text, "getTextAtOffset", len(entry), WORD) == (entry, 0, len(entry)), "the box's word at its end")
+
+# The user's own Ctrl+Right, through the X server: the caret moves over the
+# first name and its space, and the screen reader hears the names on both sides.
+window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", os.environ["LUMIVEX_PID"]],
+                        capture_output=True, text=True, timeout=30).stdout.split()
+subprocess.run(["xdotool", "windowactivate", "--sync", window[-1]], check=False, timeout=30)
+text.setCaretOffset(0)
+memo.queryComponent().grabFocus()
+focused = wait_for(lambda: memo.getState().contains(pyatspi.STATE_FOCUSED), 10)
+check(bool(focused), "the memo takes the focus")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+Right"], check=False)
+moved = wait_for(lambda: text.caretOffset == 3, 10)
+check(bool(moved), "Ctrl+Right moves the caret past the first name", "caret at %d" % text.caretOffset)
+check(ask(text, "getTextAtOffset", text.caretOffset, WORD) == ("请在", 3, 5),
+      "the word at the caret after Ctrl+Right", repr(ask(text, "getTextAtOffset", text.caretOffset, WORD)))
+check(ask(text, "getTextBeforeOffset", text.caretOffset, WORD) == ("请请", 0, 2), "the word Ctrl+Right moved over",
+      repr(ask(text, "getTextBeforeOffset", text.caretOffset, WORD)))
+
+# Text inserted at -1 goes at the end, in the memo and in a box.
+for name, accessible in (("the memo", memo), ("a box", box)):
+    before = accessible.queryText().getText(0, -1)
+    accessible.queryEditableText().insertText(-1, "林", len("林"))
+    after = wait_for(lambda: accessible.queryText().getText(0, -1) != before
+                     and accessible.queryText().getText(0, -1), 10)
+    check(after == before + "林", "an insert at -1 goes at the end of " + name, repr(after and after[-6:]))
 
 print("%d failed" % failures)
 sys.exit(1 if failures else 0)

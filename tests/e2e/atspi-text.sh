@@ -5,7 +5,8 @@
 # its own, asked through python3-pyatspi (atspi-text.py).
 #
 # atspi-text.sh PROGRAM
-# Exits 77 (skipped) where at-spi2-core, python3-pyatspi or dbus is missing.
+# Exits 77 (skipped) where at-spi2-core, python3-pyatspi, dbus, openbox or
+# xdotool is missing.
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,11 +14,15 @@ launcher=/usr/libexec/at-spi-bus-launcher
 
 if [ -z "${LUMIVEX_ATSPI_SESSION:-}" ]; then
     if ! command -v dbus-run-session >/dev/null || [ ! -x "$launcher" ] \
+        || ! command -v openbox >/dev/null || ! command -v xdotool >/dev/null \
         || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-        echo "atspi-text: needs dbus, at-spi2-core and python3-pyatspi; skipped"
+        echo "atspi-text: needs dbus, at-spi2-core, python3-pyatspi, openbox and xdotool; skipped"
         exit 77
     fi
-    LUMIVEX_ATSPI_SESSION=1 exec dbus-run-session -- sh "$here/../support/with-xvfb.sh" "$0" "$@"
+    # A window manager, so that the window takes the keyboard focus for the
+    # user's own keys.
+    LUMIVEX_ATSPI_SESSION=1 exec dbus-run-session -- \
+        sh "$here/../support/with-xvfb.sh" --window-manager "$0" "$@"
 fi
 
 export LC_ALL=C.UTF-8
@@ -38,4 +43,4 @@ bus org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled 
 
 "$program" >/dev/null 2>&1 &
 pids+=($!)
-/usr/bin/python3 "$here/atspi-text.py"
+LUMIVEX_PID=$! /usr/bin/python3 "$here/atspi-text.py"

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -149,8 +151,8 @@ Answer expected(const QString &text, const std::vector<Item> &items, Boundary ty
         // No character at the end; the one before it is the last.
         return question == Ask::Before ? answer(qsizetype(items.size()) - 1) : Answer();
     }
-    if (index < 0)
-        return {};
+    if (index < 0) // in the spaces before the first word: none there, the first one after
+        return question == Ask::After ? answer(0) : Answer();
     switch (question) {
     case Ask::Before:
         return answer(index - 1);
@@ -160,6 +162,37 @@ Answer expected(const QString &text, const std::vector<Item> &items, Boundary ty
         return answer(index + 1);
     }
     return {};
+}
+
+// The words a screen reader hears, as the widget's own word keys find them:
+// what each move to the next word goes over, without the spaces around it.
+// That is Ctrl+Right, or Ctrl+Left where the keys follow a right-to-left
+// text's direction on the screen.
+template<typename Caret, typename SetCaret>
+std::vector<Item> wordsByKeys(QWidget *widget, const QString &text, Caret caret, SetCaret setCaret)
+{
+    std::vector<Item> words;
+    setCaret(0);
+    for (int start = 0, end; start < int(text.size()); start = end) {
+        QTest::keyClick(widget, Qt::Key_Right, Qt::ControlModifier);
+        end = int(caret());
+        if (end <= start) {
+            setCaret(start);
+            QTest::keyClick(widget, Qt::Key_Left, Qt::ControlModifier);
+            end = int(caret());
+        }
+        if (end <= start)
+            break;
+        int first = start;
+        int last = end;
+        while (first < last && text.at(first).isSpace())
+            ++first;
+        while (last > first && text.at(last - 1).isSpace())
+            --last;
+        if (first < last)
+            words.push_back({first, last, last});
+    }
+    return words;
 }
 
 // The memo's lines as Qt's own text widget with the memo's settings shows
@@ -223,6 +256,14 @@ private slots:
     void textsAnswerEveryBoundaryEverywhere();
     void longItemsComeWhole_data();
     void longItemsComeWhole();
+    void unendedSentencesComeInPieces();
+    void wordsAreWhatTheWordKeysMoveOver_data();
+    void wordsAreWhatTheWordKeysMoveOver();
+    void linesFollowTheDownKey();
+    void charactersAreBoxedWhereDrawn_data();
+    void charactersAreBoxedWhereDrawn();
+    void editsKeepCharactersWhole_data();
+    void editsKeepCharactersWhole();
     void boxesAnswerAsQtsLineEdit_data();
     void boxesAnswerAsQtsLineEdit();
     void captionsAreNames();
@@ -231,6 +272,9 @@ private:
     TMemo *memo() const { return form->findChild<TMemo *>(u"na"_s); }
     TcxTextEdit *box() const { return form->findChild<TcxTextEdit *>(u"cxTextEdit1"_s); }
     QAccessibleTextInterface *textOf(QObject *object) const;
+    // The memo or the first box, holding text; an empty text stands for the
+    // names that start naming gives, which it becomes.
+    QWidget *holding(QString &text, bool inTheMemo);
     // A QPlainTextEdit as the memo is: same font, size and width, no scroll bars.
     std::unique_ptr<QPlainTextEdit> referenceMemo() const;
     void checkEverywhere(QAccessibleTextInterface *text, const QString &content, Boundary type,
@@ -256,6 +300,18 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     form.reset();
+}
+
+QWidget *TestAccessibility::holding(QString &text, bool inTheMemo)
+{
+    if (text.isEmpty())
+        QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+    else if (inTheMemo)
+        memo()->setPlainText(text);
+    else
+        box()->setText(text);
+    text = inTheMemo ? memo()->toPlainText() : box()->text();
+    return inTheMemo ? static_cast<QWidget *>(memo()) : box();
 }
 
 QAccessibleTextInterface *TestAccessibility::textOf(QObject *object) const
@@ -317,6 +373,9 @@ void TestAccessibility::textsAnswerEveryBoundaryEverywhere_data()
            "than one line holds."_s
         << false << true;
     QTest::newRow("a word wider than a line") << u"ab "_s + longWord(120) + u" cd"_s << false << false;
+    QTest::newRow("separators") << u"a.b,c;d-e (f) g--h  i/j \"k\" l@m #n"_s << false << true;
+    QTest::newRow("right to left") << u"\u05E9\u05DC\u05D5\u05DD, \u05E2\u05D5\u05DC\u05DD ab \u05D0"_s << false
+                                   << true;
     QTest::newRow("surrogates and marks") << u"a\U0001F600b e\u0301 \U00020000\U00020001"_s << false << true;
     // Names move whole to the next line, where Qt would split them.
     QTest::newRow("81 names after start naming") << QString() << true << false;
@@ -354,7 +413,10 @@ void TestAccessibility::textsAnswerEveryBoundaryEverywhere()
     }
 
     const std::vector<Item> characters = segments(text, QTextBoundaryFinder::Grapheme);
-    const std::vector<Item> words = segments(text, QTextBoundaryFinder::Word);
+    const std::vector<Item> words = wordsByKeys(
+        memo(), text, [this] { return memo()->cursorPosition(); },
+        [this](int position) { memo()->setCursorPosition(position); });
+    memo()->setCursorPosition(cursor);
     const std::vector<Item> sentences = segments(text, QTextBoundaryFinder::Sentence);
     const std::vector<Item> blocks = paragraphs(text);
     const auto itemsOf = [&](Boundary type, bool inTheMemo) -> const std::vector<Item> & {
@@ -382,7 +444,11 @@ void TestAccessibility::textsAnswerEveryBoundaryEverywhere()
     QAccessibleTextInterface *boxAccessible = textOf(box());
     QVERIFY(boxAccessible);
     const std::vector<Item> boxCharacters = segments(boxText, QTextBoundaryFinder::Grapheme);
-    const std::vector<Item> boxWords = segments(boxText, QTextBoundaryFinder::Word);
+    // The boxes are QLineEdits: their words are what Qt's own line edit moves over.
+    QLineEdit keys(boxText);
+    const std::vector<Item> boxWords = wordsByKeys(
+        &keys, boxText, [&keys] { return keys.cursorPosition(); },
+        [&keys](int position) { keys.setCursorPosition(position); });
     const std::vector<Item> boxSentences = segments(boxText, QTextBoundaryFinder::Sentence);
     const std::vector<Item> boxLine = paragraphs(boxText);
     for (const Boundary type : allBoundaries) {
@@ -413,9 +479,9 @@ void TestAccessibility::longItemsComeWhole_data()
                                            << int(QAccessible::WordBoundary) << 3 << 3 + 65534;
     QTest::newRow("a 32,767-letter name alone") << longWord(32767) << int(QAccessible::WordBoundary) << 0 << 32767;
     QString unended;
-    while (unended.size() < 300000)
+    while (unended.size() < 65000)
         unended += u"请在 这九 "_s;
-    QTest::newRow("a sentence without an end")
+    QTest::newRow("a sentence of 65,000 without an end")
         << unended << int(QAccessible::SentenceBoundary) << 0 << int(unended.size());
     const QString first = u"Short. "_s;
     const QString second = u"B"_s + longWord(40000) + u" words. "_s;
@@ -443,6 +509,298 @@ void TestAccessibility::longItemsComeWhole()
     const Answer answer = ask(textOf(box()), Ask::At, (start + end) / 2, Boundary(type));
     QCOMPARE(answer.start, start);
     QCOMPARE(answer.end, end);
+}
+
+// A sentence with no end in millions of characters (the names) would take a
+// screen reader's question hundreds of milliseconds to find: it comes in
+// pieces of a bounded length, each ending after a name's space, that follow
+// one another through the whole text whatever offset is asked.
+void TestAccessibility::unendedSentencesComeInPieces()
+{
+    QString unended;
+    while (unended.size() < 300000)
+        unended += u"请在 这九 "_s;
+    memo()->setPlainText(unended);
+    QAccessibleTextInterface *text = textOf(memo());
+    const int length = int(unended.size());
+    constexpr int longest = 100000; // far longer than any real sentence
+    std::vector<Answer> pieces;
+    for (int offset = 0; offset < length; offset = pieces.back().end) {
+        const Answer piece = ask(text, Ask::At, offset, QAccessible::SentenceBoundary);
+        QCOMPARE(piece.start, offset);
+        QVERIFY2(piece.end > piece.start && piece.end - piece.start <= longest, qPrintable(describe(piece).left(40)));
+        QVERIFY(piece.end == length || unended.at(piece.end - 1) == u' ');
+        QCOMPARE(piece.text, unended.mid(piece.start, piece.end - piece.start));
+        pieces.push_back(piece);
+    }
+    QVERIFY(pieces.size() > 1);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Answer &piece = pieces[i];
+        const Answer none;
+        for (const int offset : {piece.start, (piece.start + piece.end) / 2, piece.end - 1}) {
+            QCOMPARE(ask(text, Ask::At, offset, QAccessible::SentenceBoundary), piece);
+            QCOMPARE(ask(text, Ask::Before, offset, QAccessible::SentenceBoundary), i > 0 ? pieces[i - 1] : none);
+            QCOMPARE(ask(text, Ask::After, offset, QAccessible::SentenceBoundary),
+                     i + 1 < pieces.size() ? pieces[i + 1] : none);
+        }
+    }
+    QCOMPARE(ask(text, Ask::At, length, QAccessible::SentenceBoundary), pieces.back());
+}
+
+void TestAccessibility::wordsAreWhatTheWordKeysMoveOver_data()
+{
+    QTest::addColumn<QString>("text"); // empty: the names that start naming gives
+    QTest::addColumn<bool>("inTheMemo");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fromTheStart"); // or from the end
+    QTest::addColumn<int>("presses"); // with Ctrl
+    QTest::addColumn<QString>("atCaret");
+    QTest::addColumn<QString>("before");
+
+    const int right = Qt::Key_Right;
+    const int left = Qt::Key_Left;
+    QTest::newRow("names, Ctrl+Right") << QString() << true << right << true << 1 << u"请在"_s << u"请请"_s;
+    QTest::newRow("names, Ctrl+Right twice") << QString() << true << right << true << 2 << u"请这"_s << u"请在"_s;
+    QTest::newRow("names, Ctrl+Left from the end") << QString() << true << left << false << 1 << u"字字"_s
+                                                   << u"字入"_s;
+    QTest::newRow("memo, over a comma") << u"林森 Rain, wood。雨木! 山水? ok."_s << true << right << true << 3
+                                        << u"wood。雨木"_s << u","_s;
+    QTest::newRow("memo, across a line break") << u"one two\nthree"_s << true << right << true << 3 << u"three"_s
+                                               << u"two"_s;
+    QTest::newRow("box, a Chinese entry") << u"请在"_s << false << right << true << 1 << u"请在"_s << QString();
+    QTest::newRow("box, names") << u"请请 请在"_s << false << right << true << 1 << u"请在"_s << u"请请"_s;
+    QTest::newRow("box, over a comma") << u"ab  cd, 请在 这九"_s << false << right << true << 2 << u","_s << u"cd"_s;
+    // Right to left, Ctrl+Left moves on to the next word, as the text runs on the screen.
+    QTest::newRow("box, right to left") << u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"_s << false
+                                        << left << true << 1 << u"\u05E2\u05D5\u05DC\u05DD"_s
+                                        << u"\u05E9\u05DC\u05D5\u05DD"_s;
+    QTest::newRow("box, Ctrl+Left from the end") << u"ab  cd, 请在 这九"_s << false << left << false << 1
+                                                 << u"这九"_s << u"请在"_s;
+}
+
+// After the user's own Ctrl+Right or Ctrl+Left, the word at the caret is the
+// one the caret stands before (or after, at the end), and the word before it
+// the one the keys moved over, spaces left out.
+void TestAccessibility::wordsAreWhatTheWordKeysMoveOver()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, inTheMemo);
+    QFETCH(int, key);
+    QFETCH(bool, fromTheStart);
+    QFETCH(int, presses);
+    QFETCH(QString, atCaret);
+    QFETCH(QString, before);
+
+    QWidget *widget = holding(text, inTheMemo);
+    const qsizetype from = fromTheStart ? 0 : text.size();
+    inTheMemo ? memo()->setCursorPosition(from) : box()->setCursorPosition(int(from));
+    QLineEdit qts(text); // where Qt's own line edit goes with the same keys
+    qts.setCursorPosition(int(from));
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
+        QTest::keyClick(&qts, Qt::Key(key), Qt::ControlModifier);
+    }
+    QAccessibleTextInterface *accessible = textOf(widget);
+    if (!inTheMemo)
+        QCOMPARE(accessible->cursorPosition(), qts.cursorPosition());
+    for (const int offset : {-2, accessible->cursorPosition()}) {
+        QCOMPARE(ask(accessible, Ask::At, offset, QAccessible::WordBoundary).text, atCaret);
+        QCOMPARE(ask(accessible, Ask::Before, offset, QAccessible::WordBoundary).text, before);
+    }
+}
+
+// After Down, the line at the caret is the second line the memo shows.
+void TestAccessibility::linesFollowTheDownKey()
+{
+    QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+    memo()->setCursorPosition(0);
+    QTest::keyClick(memo(), Qt::Key_Down);
+    const QStringList shown = memo()->visibleLines();
+    QVERIFY(shown.size() > 2);
+    QAccessibleTextInterface *text = textOf(memo());
+    // Without the space each line wraps at.
+    QCOMPARE(ask(text, Ask::At, -2, QAccessible::LineBoundary).text, shown.at(1).trimmed());
+    QCOMPARE(ask(text, Ask::Before, -2, QAccessible::LineBoundary).text, shown.at(0).trimmed());
+    QCOMPARE(ask(text, Ask::After, -2, QAccessible::LineBoundary).text, shown.at(2).trimmed());
+}
+
+void TestAccessibility::charactersAreBoxedWhereDrawn_data()
+{
+    QTest::addColumn<QString>("text"); // empty: the names that start naming gives
+    QTest::addColumn<bool>("inTheMemo");
+
+    const std::pair<const char *, QString> texts[] = {
+        {"Latin words", u"Wide lines of plain words wrap where a space is, the way every text box does. "
+                        "Several sentences follow, and they wrap too."_s},
+        {"a right-to-left run in left-to-right text", u"ab \u05D0\u05D1\u05D2 cd \u05D3\u05D4 ef"_s},
+        {"a right-to-left paragraph", u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD"_s},
+        {"outside the BMP", u"a\U0001F600b \U00020000\U00020001 c"_s},
+        {"Chinese", u"请在这九个框输入字"_s},
+    };
+    QTest::newRow("memo: the names") << QString() << true;
+    for (const auto &[name, text] : texts) {
+        QTest::addRow("memo: %s", name) << text << true;
+        QTest::addRow("box: %s", name) << text << false;
+    }
+}
+
+// Every character's box is where it is painted: each one holds ink, no two
+// overlap, and every inked column of a line lies in one of them (the last
+// character of each line, and right-to-left runs, included).
+void TestAccessibility::charactersAreBoxedWhereDrawn()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, inTheMemo);
+
+    box()->resize(500, box()->height());
+    QWidget *widget = holding(text, inTheMemo);
+    widget->clearFocus(); // no caret in the picture
+    QAccessibleTextInterface *accessible = textOf(widget);
+
+    const QImage image = widget->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    // Inside the frame, which is ink too.
+    const QRect area = inTheMemo ? memo()->contentsRect() : box()->rect().adjusted(2, 2, -2, -2);
+    // The background is the commonest colour of the text area.
+    std::map<QRgb, int> colours;
+    for (int y = int(area.top() * ratio); y < int((area.bottom() + 1) * ratio); ++y) {
+        for (int x = int(area.left() * ratio); x < int((area.right() + 1) * ratio); ++x)
+            ++colours[image.pixel(x, y)];
+    }
+    const QRgb background =
+        std::max_element(colours.begin(), colours.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
+    const auto inked = [&](int x, int y) { // in the image's pixels
+        const QRgb pixel = image.pixel(x, y);
+        return std::max({std::abs(qRed(pixel) - qRed(background)), std::abs(qGreen(pixel) - qGreen(background)),
+                         std::abs(qBlue(pixel) - qBlue(background))}) > 96;
+    };
+
+    // The boxes of the characters shown, line by line (by their tops).
+    std::map<int, std::vector<std::pair<QRect, int>>> lines;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary()) {
+        graphemes.setPosition(at);
+        const QRect global = accessible->characterRect(int(at));
+        if (global.isEmpty() || text.at(at) == u'\n')
+            continue;
+        const QRect box(widget->mapFromGlobal(global.topLeft()), global.size());
+        if (!inTheMemo && !area.intersects(box))
+            continue; // scrolled out of the box
+        QVERIFY2(area.contains(box) || !inTheMemo, qPrintable(u"character %1 outside the memo"_s.arg(at)));
+        lines[box.top()].push_back({box, int(at)});
+    }
+    QVERIFY(!lines.empty());
+    for (auto &[top, boxes] : lines) {
+        std::sort(boxes.begin(), boxes.end(), [](auto &a, auto &b) { return a.first.left() < b.first.left(); });
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const auto &[box, at] = boxes[i];
+            const QString character = text.mid(at, 1);
+            if (i > 0) {
+                QVERIFY2(boxes[i - 1].first.right() <= box.left(), // a pixel's rounding aside
+                         qPrintable(u"the boxes of %1 and %2 overlap"_s.arg(boxes[i - 1].second).arg(at)));
+            }
+            if (text.at(at).isSpace())
+                continue;
+            bool hasInk = false;
+            for (int y = int(box.top() * ratio); y < int((box.bottom() + 1) * ratio) && !hasInk; ++y) {
+                for (int x = int(box.left() * ratio); x < int((box.right() + 1) * ratio) && !hasInk; ++x)
+                    hasInk = inked(x, y);
+            }
+            QVERIFY2(hasInk, qPrintable(u"no ink in the box of %1 (%2, %3 px wide)"_s.arg(at).arg(character)
+                                            .arg(box.width())));
+        }
+        // Every inked column of the line's rows lies in a box, give or take a
+        // pixel of a glyph reaching past its advance.
+        const int rowTop = int(top * ratio);
+        const int rowBottom = int((top + boxes.front().first.height()) * ratio);
+        for (int x = int(area.left() * ratio); x < int((area.right() + 1) * ratio); ++x) {
+            bool inkHere = false;
+            for (int y = rowTop; y < rowBottom && !inkHere; ++y)
+                inkHere = inked(x, y);
+            if (!inkHere)
+                continue;
+            const qreal logical = x / ratio;
+            const bool covered = std::any_of(boxes.begin(), boxes.end(), [&](auto &entry) {
+                return logical >= entry.first.left() - 1 && logical < entry.first.right() + 2;
+            });
+            QVERIFY2(covered, qPrintable(u"ink at x %1 of the line at %2 lies in no character's box"_s.arg(logical)
+                                             .arg(top)));
+        }
+    }
+}
+
+void TestAccessibility::editsKeepCharactersWhole_data()
+{
+    QTest::addColumn<QString>("request"); // insert, delete, replace, caret, select
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("expected"); // the text after it
+    QTest::addColumn<int>("selectionStart"); // after a caret or select request
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<int>("caret");
+
+    // 𠀀 is 0-1, b 2, the emoji 3-4, c 5; the caret stands at 3.
+    const QString text = u"\U00020000b\U0001F600c"_s;
+    QTest::newRow("insert at the end") << u"insert"_s << -1 << 0 << u"\U00020000b\U0001F600cx"_s << -1 << -1 << -1;
+    QTest::newRow("insert at the caret") << u"insert"_s << -2 << 0 << u"\U00020000bx\U0001F600c"_s << -1 << -1
+                                         << -1;
+    QTest::newRow("insert past the end") << u"insert"_s << 99 << 0 << u"\U00020000b\U0001F600cx"_s << -1 << -1
+                                         << -1;
+    QTest::newRow("insert inside 𠀀") << u"insert"_s << 1 << 0 << u"x\U00020000b\U0001F600c"_s << -1 << -1 << -1;
+    QTest::newRow("insert inside the emoji") << u"insert"_s << 4 << 0 << u"\U00020000bx\U0001F600c"_s << -1 << -1
+                                             << -1;
+    QTest::newRow("delete from inside 𠀀 to inside the emoji") << u"delete"_s << 1 << 4 << u"c"_s << -1 << -1
+                                                              << -1;
+    QTest::newRow("delete half of the emoji") << u"delete"_s << 4 << 5 << u"\U00020000bc"_s << -1 << -1 << -1;
+    QTest::newRow("delete to the end") << u"delete"_s << 2 << -1 << u"\U00020000"_s << -1 << -1 << -1;
+    QTest::newRow("replace half of 𠀀") << u"replace"_s << 1 << 2 << u"xb\U0001F600c"_s << -1 << -1 << -1;
+    QTest::newRow("caret inside 𠀀") << u"caret"_s << 1 << 0 << text << -1 << -1 << 0;
+    QTest::newRow("caret inside the emoji") << u"caret"_s << 4 << 0 << text << -1 << -1 << 3;
+    QTest::newRow("select into both") << u"select"_s << 1 << 4 << text << 0 << 5 << 5;
+    QTest::newRow("select backwards into both") << u"select"_s << 4 << 1 << text << 0 << 5 << 0;
+    QTest::newRow("an empty selection inside the emoji") << u"select"_s << 4 << 4 << text << -1 << -1 << 3;
+}
+
+// Offsets that fall between the halves of a surrogate pair (a screen reader
+// counting characters, not UTF-16 units) never split the character, in the
+// memo and in a box; -1 is the end of the text, -2 the caret.
+void TestAccessibility::editsKeepCharactersWhole()
+{
+    QFETCH(QString, request);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, expected);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(int, caret);
+
+    const QString text = u"\U00020000b\U0001F600c"_s;
+    for (QWidget *widget : {static_cast<QWidget *>(memo()), static_cast<QWidget *>(box())}) {
+        const bool inTheMemo = widget == memo();
+        inTheMemo ? memo()->setPlainText(text) : box()->setText(text);
+        inTheMemo ? memo()->setCursorPosition(3) : box()->setCursorPosition(3);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+        QAccessibleTextInterface *readable = accessible->textInterface();
+        if (request == u"insert")
+            editable->insertText(start, u"x"_s);
+        else if (request == u"delete")
+            editable->deleteText(start, end);
+        else if (request == u"replace")
+            editable->replaceText(start, end, u"x"_s);
+        else if (request == u"caret")
+            readable->setCursorPosition(start);
+        else
+            readable->setSelection(0, start, end);
+        const QString now = inTheMemo ? memo()->toPlainText() : box()->text();
+        QVERIFY2(now == expected, qPrintable(u"%1: %2"_s.arg(inTheMemo ? u"memo"_s : u"box"_s,
+                                                            difference(now, expected))));
+        int from = 0, to = 0;
+        readable->selection(0, &from, &to);
+        QCOMPARE(std::pair(from, to), std::pair(selectionStart, selectionEnd));
+        if (caret >= 0)
+            QCOMPARE(readable->cursorPosition(), caret);
+    }
 }
 
 void TestAccessibility::boxesAnswerAsQtsLineEdit_data()

@@ -2,10 +2,13 @@
 
 #include "TextBoundaries.h"
 
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QTextLayout>
 #include <QTextLine>
 #include <QValidator>
+
+#include <memory>
 
 LineEditAccessible::LineEditAccessible(QLineEdit *lineEdit)
     : EditableTextAccessible(lineEdit, QAccessible::EditableText)
@@ -19,26 +22,13 @@ QLineEdit *LineEditAccessible::lineEdit() const
     return static_cast<QLineEdit *>(widget());
 }
 
-QString LineEditAccessible::readableText() const
-{
-    return lineEdit()->echoMode() == QLineEdit::Normal ? lineEdit()->text() : QString();
-}
-
-TextBoundaries LineEditAccessible::boundaries() const
-{
-    return TextBoundaries(readableText(), lineEdit()->cursorPosition());
-}
-
 QAccessible::State LineEditAccessible::state() const
 {
-    QAccessible::State state = QAccessibleWidget::state();
-    const QLineEdit *edit = lineEdit();
-    state.editable = true;
-    if (edit->isReadOnly())
+    QAccessible::State state = EditableTextAccessible::state();
+    if (lineEdit()->isReadOnly())
         state.readOnly = true;
-    if (edit->echoMode() != QLineEdit::Normal)
+    if (lineEdit()->echoMode() != QLineEdit::Normal)
         state.passwordEdit = true;
-    state.selectableText = true;
     return state;
 }
 
@@ -67,109 +57,94 @@ void LineEditAccessible::setText(QAccessible::Text t, const QString &text)
     lineEdit()->setText(newText);
 }
 
-void LineEditAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+QString LineEditAccessible::plainText() const
 {
-    *startOffset = *endOffset = 0;
-    if (selectionIndex != 0)
-        return;
-    *startOffset = lineEdit()->selectionStart();
-    *endOffset = *startOffset + lineEdit()->selectionLength();
+    return lineEdit()->text();
 }
 
-int LineEditAccessible::selectionCount() const
+bool LineEditAccessible::isReadable() const
 {
-    return lineEdit()->hasSelectedText() ? 1 : 0;
+    return lineEdit()->echoMode() == QLineEdit::Normal;
 }
 
-void LineEditAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
-}
-
-void LineEditAccessible::removeSelection(int selectionIndex)
-{
-    if (selectionIndex == 0)
-        lineEdit()->deselect();
-}
-
-void LineEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex == 0)
-        lineEdit()->setSelection(startOffset, endOffset - startOffset);
-}
-
-int LineEditAccessible::cursorPosition() const
+qsizetype LineEditAccessible::caret() const
 {
     return lineEdit()->cursorPosition();
 }
 
-void LineEditAccessible::setCursorPosition(int position)
+std::pair<qsizetype, qsizetype> LineEditAccessible::selectedRange() const
 {
-    lineEdit()->setCursorPosition(position);
+    if (!lineEdit()->hasSelectedText())
+        return {caret(), caret()};
+    return {lineEdit()->selectionStart(), lineEdit()->selectionEnd()};
 }
 
-QString LineEditAccessible::text(int startOffset, int endOffset) const
+void LineEditAccessible::select(qsizetype anchor, qsizetype caret)
 {
-    if (startOffset > endOffset)
-        return QString();
-    return readableText().mid(startOffset, endOffset - startOffset);
+    if (anchor == caret)
+        lineEdit()->setCursorPosition(int(caret));
+    else
+        lineEdit()->setSelection(int(anchor), int(caret - anchor));
 }
 
-int LineEditAccessible::characterCount() const
+void LineEditAccessible::replace(qsizetype position, qsizetype length, const QString &text)
 {
-    return int(lineEdit()->text().size());
+    lineEdit()->setText(lineEdit()->text().replace(position, length, text));
 }
 
-QRect LineEditAccessible::characterRect(int offset) const
+QRect LineEditAccessible::characterBox(qsizetype position) const
 {
     // Where QLineEdit draws each character is its own; its text is laid out
-    // once more here, placed by the caret's box, which is centred on the caret.
+    // once more here as it lays it out, placed by the caret's box, which is
+    // centred on the caret.
     const QLineEdit *edit = lineEdit();
     const QString shown = edit->displayText();
-    if (offset < 0 || offset >= shown.size())
+    if (position >= shown.size())
         return QRect();
     QTextLayout layout(shown, edit->font());
+    QTextOption option;
+    // Unless the box was given a direction, its text's own decides.
+    option.setTextDirection(edit->testAttribute(Qt::WA_SetLayoutDirection) ? edit->layoutDirection()
+                                                                            : Qt::LayoutDirectionAuto);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
     const QRectF caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     const qreal origin = caret.center().x() - line.cursorToX(edit->cursorPosition());
-    const int next = layout.nextCursorPosition(offset);
-    const qreal left = origin + line.cursorToX(offset);
-    const qreal right = origin + line.cursorToX(next);
-    const QRect box = QRectF(std::min(left, right), caret.top(), std::abs(right - left), caret.height()).toAlignedRect();
-    return QRect(edit->mapToGlobal(box.topLeft()), box.size());
+    const int start = layout.isValidCursorPosition(int(position)) ? int(position)
+                                                                  : layout.previousCursorPosition(int(position));
+    const int end = layout.nextCursorPosition(start);
+    QRectF box;
+    for (const QGlyphRun &run : line.glyphRuns(start, end - start))
+        box |= run.boundingRect();
+    return QRectF(origin + box.left(), caret.top(), box.width(), caret.height()).toAlignedRect();
 }
 
-int LineEditAccessible::offsetAtPoint(const QPoint &point) const
+qsizetype LineEditAccessible::positionAt(const QPoint &point) const
 {
-    return lineEdit()->cursorPositionAt(lineEdit()->mapFromGlobal(point));
+    return lineEdit()->cursorPositionAt(point);
 }
 
-void LineEditAccessible::scrollToSubstring(int startIndex, int endIndex)
+void LineEditAccessible::scrollTo(qsizetype start, qsizetype end)
 {
-    lineEdit()->setCursorPosition(endIndex);
-    lineEdit()->setCursorPosition(startIndex);
+    lineEdit()->setCursorPosition(int(end));
+    lineEdit()->setCursorPosition(int(start));
 }
 
-QString LineEditAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+TextBoundaries LineEditAccessible::boundaries() const
 {
-    // A line edit has one font and one colour.
-    *startOffset = *endOffset = offset;
-    return QString();
-}
-
-void LineEditAccessible::deleteText(int startOffset, int endOffset)
-{
-    lineEdit()->setText(lineEdit()->text().remove(startOffset, endOffset - startOffset));
-}
-
-void LineEditAccessible::insertText(int offset, const QString &text)
-{
-    lineEdit()->setText(lineEdit()->text().insert(offset, text));
-}
-
-void LineEditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
-{
-    lineEdit()->setText(lineEdit()->text().replace(startOffset, endOffset - startOffset, text));
+    const QString text = isReadable() ? lineEdit()->text() : QString();
+    // A box's word keys are QLineEdit's, which move over its text's layout.
+    auto layout = std::make_shared<QTextLayout>(text);
+    const TextBoundaries::WordKeys words{
+        [layout](qsizetype position) {
+            return qsizetype(layout->nextCursorPosition(int(position), QTextLayout::SkipWords));
+        },
+        [layout](qsizetype position) {
+            return qsizetype(layout->previousCursorPosition(int(position), QTextLayout::SkipWords));
+        },
+    };
+    return TextBoundaries(text, lineEdit()->cursorPosition(), words);
 }

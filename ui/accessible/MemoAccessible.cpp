@@ -1,18 +1,8 @@
 #include "MemoAccessible.h"
 
 #include "TextBoundaries.h"
+#include "text/TextUnits.h"
 #include "widgets/TMemo.h"
-
-#include <limits>
-
-namespace {
-
-int offsetOf(qsizetype position)
-{
-    return int(std::min<qsizetype>(position, std::numeric_limits<int>::max()));
-}
-
-} // namespace
 
 MemoAccessible::MemoAccessible(TMemo *memo)
     : EditableTextAccessible(memo, QAccessible::EditableText)
@@ -24,21 +14,10 @@ TMemo *MemoAccessible::memo() const
     return static_cast<TMemo *>(widget());
 }
 
-TextBoundaries MemoAccessible::boundaries() const
-{
-    TMemo *memo = this->memo();
-    return TextBoundaries(memo->toPlainText(), cursorPosition(), [memo](qsizetype position) {
-        const MemoLayout::Line line = memo->visualLineAt(position);
-        return TextBoundaries::Item{line.start, line.end, line.next};
-    });
-}
-
 QAccessible::State MemoAccessible::state() const
 {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.editable = true;
+    QAccessible::State state = EditableTextAccessible::state();
     state.multiLine = true;
-    state.selectableText = true;
     return state;
 }
 
@@ -57,98 +36,60 @@ void MemoAccessible::setText(QAccessible::Text t, const QString &text)
         QAccessibleWidget::setText(t, text);
 }
 
-void MemoAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+QString MemoAccessible::plainText() const
 {
-    *startOffset = *endOffset = 0;
-    if (selectionIndex == 0 && memo()->hasSelectedText()) {
-        *startOffset = offsetOf(memo()->selectionStart());
-        *endOffset = offsetOf(memo()->selectionEnd());
-    }
+    return memo()->toPlainText();
 }
 
-int MemoAccessible::selectionCount() const
+qsizetype MemoAccessible::caret() const
 {
-    return memo()->hasSelectedText() ? 1 : 0;
+    return memo()->cursorPosition();
 }
 
-void MemoAccessible::addSelection(int startOffset, int endOffset)
+std::pair<qsizetype, qsizetype> MemoAccessible::selectedRange() const
 {
-    memo()->setSelection(startOffset, endOffset);
+    return {memo()->selectionStart(), memo()->selectionEnd()};
 }
 
-void MemoAccessible::removeSelection(int selectionIndex)
+void MemoAccessible::select(qsizetype anchor, qsizetype caret)
 {
-    if (selectionIndex == 0)
-        memo()->setCursorPosition(memo()->cursorPosition());
+    if (anchor == caret)
+        memo()->setCursorPosition(caret);
+    else
+        memo()->setSelection(anchor, caret);
 }
 
-void MemoAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+void MemoAccessible::replace(qsizetype position, qsizetype length, const QString &text)
 {
-    if (selectionIndex == 0)
-        memo()->setSelection(startOffset, endOffset);
+    memo()->replace(position, length, text);
 }
 
-int MemoAccessible::cursorPosition() const
+QRect MemoAccessible::characterBox(qsizetype position) const
 {
-    return offsetOf(memo()->cursorPosition());
+    return memo()->characterRect(position);
 }
 
-void MemoAccessible::setCursorPosition(int position)
+qsizetype MemoAccessible::positionAt(const QPoint &point) const
 {
-    memo()->setCursorPosition(position);
+    return memo()->positionAt(point);
 }
 
-QString MemoAccessible::text(int startOffset, int endOffset) const
+void MemoAccessible::scrollTo(qsizetype start, qsizetype end)
 {
-    const QString all = memo()->toPlainText();
-    if (startOffset < 0 || endOffset < startOffset || startOffset > all.size())
-        return QString();
-    return all.mid(startOffset, endOffset - startOffset);
+    memo()->scrollToPosition(end);
+    memo()->scrollToPosition(start);
 }
 
-int MemoAccessible::characterCount() const
+TextBoundaries MemoAccessible::boundaries() const
 {
-    return offsetOf(memo()->toPlainText().size());
-}
-
-QRect MemoAccessible::characterRect(int offset) const
-{
-    const QRect rect = memo()->characterRect(offset);
-    return rect.isEmpty() ? rect : QRect(memo()->mapToGlobal(rect.topLeft()), rect.size());
-}
-
-int MemoAccessible::offsetAtPoint(const QPoint &point) const
-{
-    const QPoint local = memo()->mapFromGlobal(point);
-    return memo()->rect().contains(local) ? offsetOf(memo()->positionAt(local)) : -1;
-}
-
-void MemoAccessible::scrollToSubstring(int startIndex, int endIndex)
-{
-    memo()->scrollToPosition(endIndex);
-    memo()->scrollToPosition(startIndex);
-}
-
-QString MemoAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    // One font for the whole text.
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
-}
-
-void MemoAccessible::deleteText(int startOffset, int endOffset)
-{
-    memo()->replace(startOffset, endOffset - startOffset, QString());
-}
-
-void MemoAccessible::insertText(int offset, const QString &text)
-{
-    memo()->replace(offset, 0, text);
-}
-
-void MemoAccessible::replaceText(int startOffset, int endOffset, const QString &text)
-{
-    memo()->replace(startOffset, endOffset - startOffset, text);
+    const QString text = memo()->toPlainText();
+    const TextBoundaries::WordKeys words{
+        [text](qsizetype position) { return TextUnits::nextWord(text, position); },
+        [text](qsizetype position) { return TextUnits::previousWord(text, position); },
+    };
+    TMemo *memo = this->memo();
+    return TextBoundaries(text, memo->cursorPosition(), words, [memo](qsizetype position) {
+        const auto line = memo->visualLineAt(position);
+        return TextBoundaries::Item{line.start, line.end, line.next};
+    });
 }

@@ -9,7 +9,8 @@
 class TMemo;
 
 // Screen readers read and edit the memo's text through Qt's text interfaces,
-// as they would a QPlainTextEdit's: its lines are the lines it shows.
+// as they would a QPlainTextEdit's: its lines are the lines it shows, its
+// words those Ctrl+Right moves over.
 class MemoAccessible : public EditableTextAccessible
 {
 public:
@@ -17,29 +18,20 @@ public:
 
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
+    using EditableTextAccessible::text;
     void setText(QAccessible::Text t, const QString &text) override;
 
-    // QAccessibleTextInterface
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-    int cursorPosition() const override;
-    void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint &point) const override;
-    void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
-
-    // QAccessibleEditableTextInterface
-    void deleteText(int startOffset, int endOffset) override;
-    void insertText(int offset, const QString &text) override;
-    void replaceText(int startOffset, int endOffset, const QString &text) override;
+protected:
+    QString plainText() const override;
+    qsizetype caret() const override;
+    std::pair<qsizetype, qsizetype> selectedRange() const override;
+    void select(qsizetype anchor, qsizetype caret) override;
+    void replace(qsizetype position, qsizetype length, const QString &text) override;
+    QRect characterBox(qsizetype position) const override;
+    qsizetype positionAt(const QPoint &point) const override;
+    void scrollTo(qsizetype start, qsizetype end) override;
+    TextBoundaries boundaries() const override;
 
 private:
     TMemo *memo() const;
-    TextBoundaries boundaries() const override;
 };

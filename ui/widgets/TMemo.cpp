@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QGlyphRun>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
@@ -271,18 +272,32 @@ QRect TMemo::cursorRect() const
     return QRect(clampedToInt(x), clampedToInt(lineTop(index)), width, m_lineHeight);
 }
 
+// The box a character is drawn in: its glyphs' advances, in whichever order
+// the bidirectional runs put them. The line break and the space a line wraps
+// at are not drawn: they stand, a pixel wide, at the line's end.
 QRect TMemo::characterRect(qsizetype position) const
 {
-    if (position < 0 || position >= m_document.text().size() || !isPositionVisible(position))
+    const QString &text = m_document.text();
+    if (position < 0 || position >= text.size() || !isPositionVisible(position))
         return QRect();
     const qsizetype index = wrapped().lineAt(position);
-    const qreal before = xOf(position);
-    const qreal after = position + 1 < wrapped().line(index).end
-        ? xOf(TextUnits::nextCursorPosition(m_document.text(), position))
-        : before;
-    // Right to left, the character lies left of its position.
-    return QRectF(std::min(before, after), lineTop(index), std::max<qreal>(std::abs(after - before), 1), m_lineHeight)
-        .toAlignedRect();
+    const MemoLayout::Line line = wrapped().line(index);
+    const QTextLine shapedLine = shaped(index).lineAt(0);
+    const auto shapedAt = [&](qsizetype at) { // the preedit stands before the caret's character
+        return int(at - line.start) + (preeditOn(index) && at >= cursorPosition() ? int(m_preedit.size()) : 0);
+    };
+    QRectF box;
+    if (position < line.end) {
+        const qsizetype start = std::max(TextUnits::previousCursorPosition(text, position + 1), line.start);
+        const qsizetype end = std::min(TextUnits::nextCursorPosition(text, start), line.end);
+        for (const QGlyphRun &run : shapedLine.glyphRuns(shapedAt(start), shapedAt(end) - shapedAt(start)))
+            box |= run.boundingRect();
+    }
+    if (box.isNull()) {
+        const qreal x = shapedLine.cursorToX(shapedAt(std::min(position, line.end)));
+        box = QRectF(x, 0, 1, 0);
+    }
+    return QRectF(textArea().left() + box.left(), lineTop(index), box.width(), m_lineHeight).toAlignedRect();
 }
 
 qsizetype TMemo::positionAt(const QPoint &point) const
