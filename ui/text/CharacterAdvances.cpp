@@ -1,5 +1,6 @@
 #include "CharacterAdvances.h"
 
+#include "OneLine.h"
 #include "PlainScripts.h"
 
 #include <QGlyphRun>
@@ -183,13 +184,9 @@ void CharacterAdvances::judge(Face &face)
         sum += advance;
     }
     QTextLayout layout(sample, m_font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    // How far the pen moves (from the right in right-to-left text): a face
-    // made bold by Qt overhangs its last glyph.
-    const qreal moved = qAbs(line.cursorToX(int(sample.size())) - line.cursorToX(0));
+    // How far the pen moves, not the ink: a face made bold by Qt overhangs
+    // its last glyph.
+    const qreal moved = penMove(layOutOnOneLine(layout), 0, int(sample.size()));
     if (qAbs(moved - sum) > advanceTolerance * qreal(face.tried.size())) {
         face.state = Face::Contextual;
     } else {

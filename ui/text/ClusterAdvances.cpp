@@ -1,5 +1,6 @@
 #include "ClusterAdvances.h"
 
+#include "OneLine.h"
 #include "PlainScripts.h"
 
 #include <QGlyphRun>
@@ -266,10 +267,7 @@ ClusterAdvances::Measured ClusterAdvances::rememberedJoined(QHash<Key, Measured>
     const QString joiner(QChar(u'\u200d'));
     const QString text = (joinsBefore ? joiner : QString()) + cluster.toString() + (joinsAfter ? joiner : QString());
     QTextLayout layout(text, m_font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    layout.endLayout();
+    const QTextLine line = layOutOnOneLine(layout);
     const int from = joinsBefore ? 1 : 0;
     // Its overhang is that of its letter, the glyph that moves the pen most.
     qreal overhang = 0;
@@ -284,8 +282,7 @@ ClusterAdvances::Measured ClusterAdvances::rememberedJoined(QHash<Key, Measured>
             }
         }
     }
-    const Measured measured{float(qAbs(line.cursorToX(from + int(cluster.size())) - line.cursorToX(from))),
-                            float(overhang)};
+    const Measured measured{float(penMove(line, from, from + int(cluster.size()))), float(overhang)};
     known.insert(key, measured);
     return measured;
 }
@@ -293,11 +290,8 @@ ClusterAdvances::Measured ClusterAdvances::rememberedJoined(QHash<Key, Measured>
 ClusterAdvances::Measured ClusterAdvances::measure(const QString &text, const QFont &font)
 {
     QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    const qreal advance = qAbs(line.cursorToX(int(text.size())) - line.cursorToX(0));
+    const QTextLine line = layOutOnOneLine(layout);
+    const qreal advance = penMove(line, 0, int(text.size()));
     return {float(advance), float(std::max<qreal>(line.naturalTextWidth() - advance, 0))};
 }
 
