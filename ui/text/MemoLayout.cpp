@@ -358,10 +358,10 @@ void MemoLayout::takeUpOldLines()
 }
 
 // Lines are measured on from the last line known before position, unless
-// that lies far above it: then from the start of position's paragraph, in
-// a run of their own. Ctrl+End in the worst case of Thai measured every
-// line of the text, 874 ms; the last paragraph alone, 65,534 characters,
-// takes a hundredth of that.
+// that lies far above it: then from the last place before position where a
+// line must start, in a run of their own. In the worst case (nine full
+// boxes, Release) Ctrl+End measured every line of the text: Thai 874 ms,
+// Arabic 171 ms, Han 131 ms; from the start of the last name, 16, 6 and 2 ms.
 qsizetype MemoLayout::lineAt(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
