@@ -209,16 +209,16 @@ bool MemoLayout::isLineStartForAnyText(qsizetype position) const
         return false;
     if (text[position - 1] == u'\n')
         return true;
-    if (text[position - 1] != u' ' || position < 2 || !text[position - 2].isLetterOrNumber()
-        || !text[position].isLetterOrNumber())
+    const auto stops = [](char16_t c) { return isBreakingSpace(c) || c == u'\n' || endsLine(c); };
+    if (text[position - 1] != u' ' || position < 2 || stops(text[position - 2].unicode())
+        || stops(text[position].unicode()) || text[position].isMark() || text[position].isLowSurrogate())
         return false;
     if (m_preeditAt >= 0 && std::abs(m_preeditAt - position) <= maxLineLength)
         return false;
-    const auto stops = [](char16_t c) { return isBreakingSpace(c) || c == u'\n' || endsLine(c); };
     qsizetype wordEnd = position;
-    while (wordEnd < size && wordEnd - position < syncReach && !stops(text[wordEnd].unicode()))
+    while (wordEnd < size && wordEnd - position < syncReach - syncWord && !stops(text[wordEnd].unicode()))
         ++wordEnd;
-    if (wordEnd - position < syncWord)
+    if (wordEnd - position < syncWord || !mayBreakAfterSpaces(position))
         return false;
     qsizetype before = position - 1;
     while (before > 0 && position - 1 - before < syncReach && text[before - 1] != u'\n') {
@@ -366,13 +366,15 @@ qsizetype MemoLayout::lineAt(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     size_t run = runAtPosition(position);
+    bool searched = false; // for a place where a line must start
     while (!m_runs[run].complete && m_runs[run].starts.back() <= position) {
         const qsizetype measured = m_runs[run].starts.back();
         if (joined(run)) {
             ++run;
             continue;
         }
-        if (position - measured > farAhead) {
+        if (!searched && position - measured > farAhead) {
+            searched = true;
             const qsizetype lineStart = lineStartBefore(position, measured);
             if (lineStart > measured) {
                 run = insertRun(run + 1, lineStart);
