@@ -199,7 +199,7 @@ qsizetype MemoLayout::linesIn(size_t run) const
 // what lies between does not fit either; so it ends before its limit of
 // maxLineLength units. A preedit nearby takes room of its own, and tabs and
 // line separators move the text: none stands near one.
-bool MemoLayout::isLineStartForAnyText(qsizetype position) const
+bool MemoLayout::isLineStartForAnyText(qsizetype position)
 {
     const QChar *text = m_text.constData();
     const qsizetype size = m_text.size();
@@ -226,18 +226,41 @@ bool MemoLayout::isLineStartForAnyText(qsizetype position) const
             return false;
         --before;
     }
-    const QFontMetricsF metrics(m_font);
     const qreal wide = 1.5 * m_width + 8;
-    const auto widerThanLines = [&](qsizetype from, qsizetype to) {
-        return metrics.horizontalAdvance(m_text.mid(from, to - from)) > wide;
-    };
     const bool paragraphNear = before == 0 || text[before - 1] == u'\n';
-    return widerThanLines(position, wordEnd) && (paragraphNear || widerThanLines(before, position - 1));
+    return leastWidth(position, wordEnd) > wide && (paragraphNear || leastWidth(before, position - 1) > wide);
+}
+
+// How wide the lines measure text[from, to) at least: each letter or
+// cluster as a line measures it, and nothing for what takes the face of the
+// text around it (spaces, punctuation) or is measured only by Qt's shaping
+// of a whole line. Asking Qt's font metrics instead cost milliseconds for
+// characters drawn from a fallback face (CJK Extension B: Ctrl+End 515 ms).
+qreal MemoLayout::leastWidth(qsizetype from, qsizetype to)
+{
+    const QChar *text = m_text.constData();
+    const qsizetype size = m_text.size();
+    qreal width = 0;
+    for (qsizetype i = from; i < to;) {
+        qsizetype length = 1;
+        QChar::Script script = QChar::Script_Common;
+        qreal advance = m_advances->at(text, i, size, &length, &script);
+        if (advance == CharacterAdvances::contextual) {
+            ClusterAdvances::Cluster cluster;
+            advance = m_clusters->at(text, from, i, size, QChar::Script_Common, &cluster);
+            length = cluster.length;
+            script = cluster.script;
+        }
+        if (script != QChar::Script_Common && advance > 0)
+            width += advance;
+        i += std::max<qsizetype>(length, 1);
+    }
+    return width;
 }
 
 // The last place, after floor and at most at position, where a line starts
 // whatever comes before; -1 where none lies near.
-qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor) const
+qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor)
 {
     const QChar *text = m_text.constData();
     const qsizetype lowest = std::max(floor + 1, position - syncSearch);
@@ -299,9 +322,9 @@ void MemoLayout::invalidateFrom(qsizetype position)
 {
     size_t holdingRun = runAtPosition(position);
     // Whether a line must start where a run starts depends on the text
-    // around it.
+    // and the preedit around it.
     const qsizetype runStart = m_runs[holdingRun].starts.front();
-    if (holdingRun > 0 && m_text.at(runStart - 1) != u'\n' && position < runStart + syncReach + breakLookahead)
+    if (holdingRun > 0 && m_text.at(runStart - 1) != u'\n' && position <= runStart + maxLineLength)
         --holdingRun;
     m_runs.resize(holdingRun + 1);
     Run &run = m_runs[holdingRun];

@@ -136,8 +136,9 @@ private:
     size_t runOfLine(qsizetype index) const;
     bool joined(size_t run) const;
     qsizetype linesIn(size_t run) const;
-    bool isLineStartForAnyText(qsizetype position) const;
-    qsizetype lineStartBefore(qsizetype position, qsizetype floor) const;
+    bool isLineStartForAnyText(qsizetype position);
+    qsizetype lineStartBefore(qsizetype position, qsizetype floor);
+    qreal leastWidth(qsizetype from, qsizetype to);
     // How far around a place the text tells whether a line starts there,
     // the fewest units of the word after it, and how far back such a place
     // is looked for.
