@@ -448,17 +448,22 @@ void TestMemoLayout::farParagraphsAsFromTheTop_data()
     QTest::addColumn<int>("paragraphs");
     QTest::addColumn<QString>("preedit");
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("measuredAlone"); // whether far lines must be found without those above
 
     // Words up to longestWord units between single spaces, as the names are.
     const QString mixed = u"请，。\t林aé\u0301\u200dمرשל👍🏽ก\u0e34"_s;
     for (quint32 seed = 1; seed <= 3; ++seed) {
-        QTest::addRow("mixed scripts in paragraphs, seed %u", seed) << mixed << 12 << 40 << QString() << seed;
-        QTest::addRow("long names, seed %u", seed) << u"请在这九个框"_s << 200 << 1 << QString() << seed;
-        QTest::addRow("long Latin names, seed %u", seed) << u"linsenqzai"_s << 200 << 1 << QString() << seed;
-        QTest::addRow("long names of mixed scripts, seed %u", seed) << mixed << 300 << 2 << QString() << seed;
+        QTest::addRow("mixed scripts in paragraphs, seed %u", seed) << mixed << 12 << 40 << QString() << seed << true;
+        QTest::addRow("long names, seed %u", seed) << u"请在这九个框"_s << 200 << 1 << QString() << seed << true;
+        QTest::addRow("long Latin names, seed %u", seed) << u"linsenqzai"_s << 200 << 1 << QString() << seed << true;
+        QTest::addRow("long names of mixed scripts, seed %u", seed) << mixed << 300 << 2 << QString() << seed << true;
+        QTest::addRow("long names of emoji, seed %u", seed) << u"😀👍🏽🇨🇳❤\ufe0f"_s << 200 << 1 << QString() << seed << true;
+        // Measured by Qt's shaping of whole lines in this face, such names
+        // give no place where a line must start: the lines come from the top.
+        QTest::addRow("long names outside the BMP, seed %u", seed) << u"𠀀𠀁𠀂𪜀"_s << 200 << 1 << QString() << seed << false;
         QTest::addRow("long names with a preedit, seed %u", seed)
-            << u"请在这九个框"_s << 200 << 1 << u"pinyin shurufa"_s << seed;
-        QTest::addRow("mixed scripts with a preedit, seed %u", seed) << mixed << 12 << 40 << u"pinyin shurufa"_s << seed;
+            << u"请在这九个框"_s << 200 << 1 << u"pinyin shurufa"_s << seed << true;
+        QTest::addRow("mixed scripts with a preedit, seed %u", seed) << mixed << 12 << 40 << u"pinyin shurufa"_s << seed << true;
     }
 }
 
@@ -473,6 +478,7 @@ void TestMemoLayout::farParagraphsAsFromTheTop()
     QFETCH(int, paragraphs);
     QFETCH(QString, preedit);
     QFETCH(quint32, seed);
+    QFETCH(bool, measuredAlone);
 
     QRandomGenerator random(seed);
     const auto randomText = [&](int count) {
@@ -578,7 +584,7 @@ void TestMemoLayout::farParagraphsAsFromTheTop()
             far.setPreedit(preeditAt, preedit);
     }
     // Lines far down were found without those above them.
-    QVERIFY(measuredAloneOnce);
+    QCOMPARE(measuredAloneOnce, measuredAlone);
 }
 
 QTEST_MAIN(TestMemoLayout)

@@ -231,28 +231,32 @@ bool MemoLayout::isLineStartForAnyText(qsizetype position)
     return leastWidth(position, wordEnd) > wide && (paragraphNear || leastWidth(before, position - 1) > wide);
 }
 
-// How wide the lines measure text[from, to) at least: each letter or
-// cluster as a line measures it, and nothing for what takes the face of the
-// text around it (spaces, punctuation) or is measured only by Qt's shaping
-// of a whole line. Asking Qt's font metrics instead cost milliseconds for
-// characters drawn from a fallback face (CJK Extension B: Ctrl+End 515 ms).
+// About how wide a line measures text[from, to): each character or cluster
+// as breakLine measures it, spaces, digits and punctuation in the face of
+// the run they stand in, from the script of the letters before them in the
+// stretch, and nothing for what only Qt's shaping of a whole line measures.
+// Asking Qt's font metrics instead cost milliseconds for characters drawn
+// from a fallback face (CJK Extension B: Ctrl+End 515 ms).
 qreal MemoLayout::leastWidth(qsizetype from, qsizetype to)
 {
     const QChar *text = m_text.constData();
     const qsizetype size = m_text.size();
     qreal width = 0;
+    QChar::Script run = QChar::Script_Common;
     for (qsizetype i = from; i < to;) {
         qsizetype length = 1;
         QChar::Script script = QChar::Script_Common;
         qreal advance = m_advances->at(text, i, size, &length, &script);
-        if (advance == CharacterAdvances::contextual) {
+        if (advance == CharacterAdvances::contextual
+            || (script == QChar::Script_Common && !m_advances->inRunOf(run))) {
             ClusterAdvances::Cluster cluster;
-            advance = m_clusters->at(text, from, i, size, QChar::Script_Common, &cluster);
+            advance = m_clusters->at(text, from, i, size, run, &cluster);
             length = cluster.length;
             script = cluster.script;
         }
-        if (script != QChar::Script_Common && advance > 0)
-            width += advance;
+        if (script != QChar::Script_Common)
+            run = script;
+        width += std::max<qreal>(advance, 0);
         i += std::max<qsizetype>(length, 1);
     }
     return width;
