@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Startup.h"
+#include "text/MemoLayout.h"
 
 #include <QApplication>
 #include <QString>
@@ -11,6 +12,11 @@
 inline void startLikeTheProgram()
 {
     Startup::prepare(*qApp);
+    // LUMIVEX_TEST_FAR_AHEAD=N measures the memo's lines from the nearest
+    // place where a line must start once a place lies N units below the
+    // lines measured, so that short texts take the path of long ones.
+    if (const QByteArray farAhead = qgetenv("LUMIVEX_TEST_FAR_AHEAD"); !farAhead.isEmpty())
+        MemoLayout::farAhead = farAhead.toLongLong();
 }
 
 // Shows a window and waits until it is active.

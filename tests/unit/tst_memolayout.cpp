@@ -106,6 +106,8 @@ private slots:
     void preeditTakesRoom();
     void linesTileAnyText_data();
     void linesTileAnyText();
+    void farParagraphsAsFromTheTop_data();
+    void farParagraphsAsFromTheTop();
 
 private:
     // Every line fits unless it holds one grapheme, and no line starts inside
@@ -437,6 +439,152 @@ void TestMemoLayout::linesTileAnyText()
         again.invalidateFrom(preeditAt / 2);
         QCOMPARE(lineStarts(again), lineStarts(layout));
     }
+}
+
+void TestMemoLayout::farParagraphsAsFromTheTop_data()
+{
+    QTest::addColumn<QString>("alphabet");
+    QTest::addColumn<int>("longestWord");
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("measuredAlone"); // whether far lines must be found without those above
+
+    // Words up to longestWord units between single spaces, as the names are.
+    const QString mixed = u"请，。\t林aé\u0301\u200dمرשל👍🏽ก\u0e34"_s;
+    for (quint32 seed = 1; seed <= 3; ++seed) {
+        QTest::addRow("mixed scripts in paragraphs, seed %u", seed) << mixed << 12 << 40 << QString() << seed << true;
+        QTest::addRow("long names, seed %u", seed) << u"请在这九个框"_s << 200 << 1 << QString() << seed << true;
+        QTest::addRow("long Latin names, seed %u", seed) << u"linsenqzai"_s << 200 << 1 << QString() << seed << true;
+        QTest::addRow("long names of mixed scripts, seed %u", seed) << mixed << 300 << 2 << QString() << seed << true;
+        QTest::addRow("long names of emoji, seed %u", seed) << u"😀👍🏽🇨🇳❤\ufe0f"_s << 200 << 1 << QString() << seed << true;
+        // Measured by Qt's shaping of whole lines in this face, such names
+        // give no place where a line must start: the lines come from the top.
+        QTest::addRow("long names outside the BMP, seed %u", seed) << u"𠀀𠀁𠀂𪜀"_s << 200 << 1 << QString() << seed << false;
+        QTest::addRow("long names with a preedit, seed %u", seed)
+            << u"请在这九个框"_s << 200 << 1 << u"pinyin shurufa"_s << seed << true;
+        QTest::addRow("mixed scripts with a preedit, seed %u", seed) << mixed << 12 << 40 << u"pinyin shurufa"_s << seed << true;
+    }
+}
+
+// Lines found from the start of a far paragraph, and numbered with room for
+// those above, are the lines found from the top: at any position asked for
+// in any order, walking up and down from there, counting rows between two
+// lines, and after edits and a preedit.
+void TestMemoLayout::farParagraphsAsFromTheTop()
+{
+    QFETCH(QString, alphabet);
+    QFETCH(int, longestWord);
+    QFETCH(int, paragraphs);
+    QFETCH(QString, preedit);
+    QFETCH(quint32, seed);
+    QFETCH(bool, measuredAlone);
+
+    QRandomGenerator random(seed);
+    const auto randomText = [&](int count) {
+        QString text;
+        for (int p = 0; p < count; ++p) {
+            const qsizetype end = text.size() + random.bounded(16'000 / std::max(paragraphs, 1));
+            while (text.size() < end) {
+                const int word = 1 + random.bounded(longestWord);
+                for (int i = 0; i < word; ++i) {
+                    const QChar c = alphabet.at(random.bounded(int(alphabet.size())));
+                    if (!c.isSurrogate())
+                        text += c;
+                }
+                text += u' ';
+            }
+            text += u'\n';
+        }
+        return text;
+    };
+    struct FarAhead
+    {
+        explicit FarAhead(qsizetype units) : kept(MemoLayout::farAhead) { MemoLayout::farAhead = units; }
+        ~FarAhead() { MemoLayout::farAhead = kept; }
+        qsizetype kept;
+    };
+    using Lines = QList<std::tuple<qsizetype, qsizetype, qsizetype>>;
+    const auto linesOf = [](MemoLayout &layout, qsizetype from, qsizetype count, bool down) {
+        Lines lines;
+        qsizetype index = from;
+        for (qsizetype k = 0; k < count; ++k) {
+            const MemoLayout::Line line = layout.line(index);
+            lines << std::tuple{line.start, line.end, line.next};
+            qsizetype moved = 0;
+            index = layout.moved(index, down ? 1 : -1, &moved);
+            if (moved == 0)
+                break;
+        }
+        return lines;
+    };
+
+    QString text = randomText(paragraphs);
+    bool measuredAloneOnce = false;
+    const QFont font = fontOf(memoFace);
+    const qreal width = 5.5 * pixelSize;
+    const auto prepared = [&](MemoLayout &layout, qsizetype preeditAt) {
+        layout.setFont(font);
+        layout.setWidth(width);
+        if (!preedit.isEmpty())
+            layout.setPreedit(preeditAt, preedit);
+    };
+    qsizetype preeditAt = random.bounded(int(text.size()));
+    MemoLayout far(text);
+    {
+        const FarAhead measuredAlone(64);
+        prepared(far, preeditAt);
+    }
+    for (int round = 0; round < 3; ++round) {
+        // What the layout finds from the top, line by line.
+        MemoLayout top(text);
+        prepared(top, preeditAt);
+        Lines expected = linesOf(top, 0, top.lineCount(), true);
+        const FarAhead measuredAlone(64);
+        for (int ask = 0; ask < 30; ++ask) {
+            const qsizetype position = random.bounded(int(text.size()) + 1);
+            const qsizetype index = far.lineAt(position);
+            const MemoLayout::Line line = far.line(index);
+            const qsizetype expectedIndex = top.lineAt(position);
+            QCOMPARE((std::tuple{line.start, line.end, line.next}), expected.at(expectedIndex));
+            measuredAloneOnce = measuredAloneOnce || index != expectedIndex;
+            // Walking down and up from there meets the same lines.
+            const qsizetype rows = random.bounded(50);
+            QCOMPARE(linesOf(far, index, rows, true), expected.mid(expectedIndex, rows));
+            Lines upwards = linesOf(far, index, rows, false);
+            std::reverse(upwards.begin(), upwards.end());
+            QCOMPARE(upwards, expected.mid(std::max<qsizetype>(expectedIndex - rows + 1, 0),
+                                           std::min<qsizetype>(rows, expectedIndex + 1)));
+            // Rows between two lines, counted exactly up to a bound.
+            const qsizetype other = far.lineAt(random.bounded(int(text.size()) + 1));
+            const qsizetype rowsBetween = top.lineAt(far.line(other).start) - expectedIndex;
+            const qsizetype atMost = random.bounded(60);
+            const qsizetype counted = far.distance(index, other, atMost);
+            if (std::abs(rowsBetween) <= atMost)
+                QCOMPARE(counted, rowsBetween);
+            else
+                QCOMPARE(counted, rowsBetween < 0 ? -(atMost + 1) : atMost + 1);
+            // Moving further than the text goes stops at its ends.
+            qsizetype moved = 0;
+            QCOMPARE(far.line(far.moved(index, 1'000'000, &moved)).start, std::get<0>(expected.back()));
+            QCOMPARE(moved, expected.size() - 1 - expectedIndex);
+            QCOMPARE(far.moved(index, -1'000'000, &moved), 0);
+            QCOMPARE(moved, -expectedIndex);
+        }
+        QCOMPARE(far.line(far.lastLine()).start, std::get<0>(expected.back()));
+        QCOMPARE(far.lineCount(), expected.size());
+        // An edit, as the memo reports it, and the preedit moved.
+        const qsizetype at = random.bounded(int(text.size()));
+        const QString inserted = randomText(random.bounded(2)).left(random.bounded(400));
+        const qsizetype removed = std::min<qsizetype>(random.bounded(300), text.size() - at);
+        text.replace(at, removed, inserted);
+        far.textReplaced(at, removed, inserted.size());
+        preeditAt = random.bounded(int(text.size()));
+        if (!preedit.isEmpty())
+            far.setPreedit(preeditAt, preedit);
+    }
+    // Lines far down were found without those above them.
+    QCOMPARE(measuredAloneOnce, measuredAlone);
 }
 
 QTEST_MAIN(TestMemoLayout)

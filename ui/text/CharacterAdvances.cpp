@@ -154,6 +154,10 @@ qreal CharacterAdvances::fromFace(Face &face, char32_t c, bool *keep)
             return *advance;
         return measureSlowly(c);
     case Face::Measured:
+        if (face.rawServes) {
+            if (const std::optional<qreal> advance = rawAdvance(face, c))
+                return *advance;
+        }
         return measureSlowly(c);
     case Face::Trying:
         break;
@@ -192,6 +196,15 @@ void CharacterAdvances::judge(Face &face)
     } else {
         readTable(face);
         face.state = Face::Measured;
+        // The face's own glyph advances, asked of the face alone, skip Qt's
+        // search through the fallback faces for each new character, tens of
+        // microseconds: Ctrl+End in the worst case of CJK Extension B, whose
+        // last name holds 16,000 characters new to the memo, took 636 ms,
+        // with them 276 ms (FreeType still loads each glyph to hint it).
+        face.rawServes = std::all_of(face.tried.cbegin(), face.tried.cend(), [&face](const auto &sample) {
+            const std::optional<qreal> advance = rawAdvance(face, sample.first);
+            return advance && qAbs(*advance - sample.second) < 1e-6;
+        });
         // A hinted face moves the pen by whole pixels that its hinting may
         // take from any glyph's outline (the FreeType engine hints fully on
         // Windows): no sample vouches for the rest, and its table serves
@@ -239,6 +252,17 @@ std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t 
     if (!face.raw.glyphIndexesForChars(chars, length, glyphs, &glyphCount) || glyphCount < 1 || glyphs[0] == 0)
         return std::nullopt;
     return glyphAdvance(face, glyphs[0]);
+}
+
+std::optional<qreal> CharacterAdvances::rawAdvance(const Face &face, char32_t c)
+{
+    const QList<quint32> glyphs = face.raw.glyphIndexesForString(stringOf(c));
+    if (glyphs.size() != 1 || glyphs.first() == 0)
+        return std::nullopt;
+    QPointF advance;
+    if (!face.raw.advancesForGlyphIndexes(glyphs.constData(), &advance, 1, QRawFont::SeparateAdvances))
+        return std::nullopt;
+    return advance.x();
 }
 
 qreal CharacterAdvances::glyphAdvance(const Face &face, quint32 glyph)

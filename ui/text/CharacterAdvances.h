@@ -98,6 +98,7 @@ private:
         enum Rounding { Truncated, Nearest };
         Rounding rounding = Nearest;
         bool hasTable = false;
+        bool rawServes = false; // the raw font gives Qt's advances (Measured)
         State state = Trying;
         std::vector<std::pair<char32_t, qreal>> tried; // characters and Qt's advances
     };
@@ -106,6 +107,7 @@ private:
     qreal measure(char32_t c, QChar::Script script, bool *keep);
     qreal measureCommon(char32_t c, bool *keep);
     qreal measureSlowly(char32_t c);
+    static std::optional<qreal> rawAdvance(const Face &face, char32_t c);
     int faceDrawing(char32_t c, QChar::Script script);
     int faceIndex(const QRawFont &raw);
     qreal fromFace(Face &face, char32_t c, bool *keep);

@@ -160,29 +160,191 @@ qsizetype MemoLayout::preeditLineAt(qsizetype offset)
 void MemoLayout::forgetLines()
 {
     m_preeditLine = -1;
-    m_starts.assign(1, 0);
-    m_complete = false;
+    m_runs.assign(1, Run{});
+    m_working = 0;
+    m_notLineStarts.clear();
     m_directionLines = {-1, -1};
     m_oldStarts.clear();
 }
 
+size_t MemoLayout::runAtPosition(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), position,
+                                        [](qsizetype p, const Run &run) { return p < run.starts.front(); });
+    return size_t(after - m_runs.begin()) - 1;
+}
+
+size_t MemoLayout::runOfLine(qsizetype index) const
+{
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), index,
+                                        [](qsizetype i, const Run &run) { return i < run.base; });
+    return after == m_runs.begin() ? 0 : size_t(after - m_runs.begin()) - 1;
+}
+
+bool MemoLayout::joined(size_t run) const
+{
+    return run + 1 < m_runs.size() && m_runs[run].starts.back() == m_runs[run + 1].starts.front();
+}
+
+qsizetype MemoLayout::linesIn(size_t run) const
+{
+    return qsizetype(m_runs[run].starts.size()) - (joined(run) ? 1 : 0);
+}
+
+// Where every line found from the top must start, whatever comes before:
+// the start of a paragraph, or a word wider than one and a half lines after
+// one space, behind text wider than that within syncReach units. The line
+// that holds the text before the space ends after it, since the word does
+// not fit, and it cannot have started further back than syncReach, since
+// what lies between does not fit either; so it ends before its limit of
+// maxLineLength units. A preedit nearby takes room of its own, and tabs and
+// line separators move the text: none stands near one.
+bool MemoLayout::isLineStartForAnyText(qsizetype position)
+{
+    const QChar *text = m_text.constData();
+    const qsizetype size = m_text.size();
+    if (position <= 0 || position >= size)
+        return position == 0;
+    if (std::find(m_notLineStarts.begin(), m_notLineStarts.end(), position) != m_notLineStarts.end())
+        return false;
+    if (text[position - 1] == u'\n')
+        return true;
+    const auto stops = [](char16_t c) { return isBreakingSpace(c) || c == u'\n' || endsLine(c); };
+    if (text[position - 1] != u' ' || position < 2 || stops(text[position - 2].unicode())
+        || stops(text[position].unicode()) || text[position].isMark() || text[position].isLowSurrogate())
+        return false;
+    if (m_preeditAt >= 0 && std::abs(m_preeditAt - position) <= maxLineLength)
+        return false;
+    qsizetype wordEnd = position;
+    while (wordEnd < size && wordEnd - position < syncReach - syncWord && !stops(text[wordEnd].unicode()))
+        ++wordEnd;
+    if (wordEnd - position < syncWord || !mayBreakAfterSpaces(position))
+        return false;
+    qsizetype before = position - 1;
+    while (before > 0 && position - 1 - before < syncReach && text[before - 1] != u'\n') {
+        if (text[before - 1] == u'\t' || endsLine(text[before - 1].unicode()))
+            return false;
+        --before;
+    }
+    const qreal wide = 1.5 * m_width + 8;
+    const bool paragraphNear = before == 0 || text[before - 1] == u'\n';
+    return leastWidth(position, wordEnd) > wide && (paragraphNear || leastWidth(before, position - 1) > wide);
+}
+
+// About how wide a line measures text[from, to): each character or cluster
+// as breakLine measures it, spaces, digits and punctuation in the face of
+// the run they stand in, from the script of the letters before them in the
+// stretch, and nothing for what only Qt's shaping of a whole line measures.
+// Asking Qt's font metrics instead cost milliseconds for characters drawn
+// from a fallback face (CJK Extension B: Ctrl+End 515 ms).
+qreal MemoLayout::leastWidth(qsizetype from, qsizetype to)
+{
+    const QChar *text = m_text.constData();
+    const qsizetype size = m_text.size();
+    qreal width = 0;
+    QChar::Script run = QChar::Script_Common;
+    for (qsizetype i = from; i < to;) {
+        qsizetype length = 1;
+        QChar::Script script = QChar::Script_Common;
+        qreal advance = m_advances->at(text, i, size, &length, &script);
+        if (advance == CharacterAdvances::contextual
+            || (script == QChar::Script_Common && !m_advances->inRunOf(run))) {
+            ClusterAdvances::Cluster cluster;
+            advance = m_clusters->at(text, from, i, size, run, &cluster);
+            length = cluster.length;
+            script = cluster.script;
+        }
+        if (script != QChar::Script_Common)
+            run = script;
+        width += std::max<qreal>(advance, 0);
+        i += std::max<qsizetype>(length, 1);
+    }
+    return width;
+}
+
+// The last place, after floor and at most at position, where a line starts
+// whatever comes before; -1 where none lies near.
+qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor)
+{
+    const QChar *text = m_text.constData();
+    const qsizetype lowest = std::max(floor + 1, position - syncSearch);
+    for (qsizetype q = position; q >= lowest; --q) {
+        if (q == 0 || text[q - 1] == u'\n' || text[q - 1] == u' ') {
+            if (isLineStartForAnyText(q))
+                return q;
+        }
+    }
+    return -1;
+}
+
+// A run of its own for the paragraph that starts at start, placed at
+// index; its lines are numbered as far down as its start lies, leaving
+// room for every line that can come before it.
+size_t MemoLayout::insertRun(size_t index, qsizetype start)
+{
+    Run run;
+    run.base = start * numbersPerUnit;
+    run.starts.assign(1, start);
+    m_runs.insert(m_runs.begin() + qsizetype(index), std::move(run));
+    // The old lines after an edit would run on into it.
+    m_oldStarts.clear();
+    return index;
+}
+
+void MemoLayout::extend(size_t run)
+{
+    m_working = run;
+    measureNextLine();
+    // Lines found from the top pass through where each run starts; should
+    // one not, the runs after are measured again.
+    if (run + 1 < m_runs.size() && m_runs[run].starts.back() > m_runs[run + 1].starts.front()) {
+        m_notLineStarts.push_back(m_runs[run + 1].starts.front());
+        m_runs.resize(run + 1);
+        m_directionLines = {-1, -1};
+        return;
+    }
+    // Only a preedit broken over a thousand lines for each character of the
+    // lines after it could use up the numbers left before the next run.
+    if (run + 1 < m_runs.size() && !joined(run)
+        && m_runs[run].base + qsizetype(m_runs[run].starts.size()) >= m_runs[run + 1].base) {
+        const qsizetype shift = m_runs[run].base + qsizetype(m_runs[run].starts.size()) - m_runs[run + 1].base
+            + numbersPerUnit;
+        if (m_preeditLine >= m_runs[run + 1].base)
+            m_preeditLine += shift;
+        for (size_t later = run + 1; later < m_runs.size(); ++later)
+            m_runs[later].base += shift;
+        m_directionLines = {-1, -1};
+    }
+}
+
 // A line's end depends on the text up to the character that did not fit,
 // which lies at most as far as the end of the line after it; three lines of
-// margin cover that and the characters that hold on to their neighbours.
+// margin cover that and the characters that hold on to their neighbours. A
+// line that ends a paragraph depends on nothing after it, so the runs before
+// the one that holds position stay, and those after it go.
 void MemoLayout::invalidateFrom(qsizetype position)
 {
-    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    qsizetype holding = qsizetype(after - m_starts.begin()) - 1;
+    size_t holdingRun = runAtPosition(position);
+    // Whether a line must start where a run starts depends on the text
+    // and the preedit around it.
+    const qsizetype runStart = m_runs[holdingRun].starts.front();
+    if (holdingRun > 0 && m_text.at(runStart - 1) != u'\n' && position <= runStart + maxLineLength)
+        --holdingRun;
+    m_runs.resize(holdingRun + 1);
+    Run &run = m_runs[holdingRun];
+    const auto after = std::upper_bound(run.starts.begin(), run.starts.end(), position);
+    qsizetype holding = qsizetype(after - run.starts.begin()) - 1;
     // The pieces of a preedit that fill lines of their own count as one.
-    while (holding > 0 && m_starts[size_t(holding - 1)] == m_starts[size_t(holding)])
+    while (holding > 0 && run.starts[size_t(holding - 1)] == run.starts[size_t(holding)])
         --holding;
-    m_starts.resize(size_t(std::max<qsizetype>(holding - 3, 0) + 1));
+    run.starts.resize(size_t(std::max<qsizetype>(holding - 3, 0) + 1));
     // A line is measured again from the last start on.
-    if (m_preeditLine >= qsizetype(m_starts.size()) - 1)
+    if (m_preeditLine >= run.base + qsizetype(run.starts.size()) - 1)
         m_preeditLine = -1;
-    m_complete = false;
+    run.complete = false;
     m_directionLines = {-1, -1};
     m_oldStarts.clear();
+    m_notLineStarts.clear();
 }
 
 // A line depends only on the text from its start on, so a line that starts
@@ -192,72 +354,197 @@ void MemoLayout::invalidateFrom(qsizetype position)
 // (80-90 ms for Han in Release); with it, 1-3 ms.
 void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
 {
-    const auto after = std::lower_bound(m_starts.begin(), m_starts.end(), position + removed);
-    std::vector<qsizetype> oldStarts(std::max(after, m_starts.begin() + 1), m_starts.end());
+    const size_t holdingRun = runAtPosition(position);
+    const Run &run = m_runs[holdingRun];
+    const auto after = std::lower_bound(run.starts.begin(), run.starts.end(), position + removed);
+    std::vector<qsizetype> oldStarts(std::max(after, run.starts.begin() + 1), run.starts.end());
     for (qsizetype &start : oldStarts)
         start += inserted - removed;
-    const bool complete = m_complete;
+    const bool complete = run.complete;
     invalidateFrom(position);
     m_oldStarts = std::move(oldStarts);
     m_oldStartsSeen = 0;
     m_oldComplete = complete;
+    m_oldRun = m_runs.size() - 1;
 }
 
 void MemoLayout::takeUpOldLines()
 {
-    const qsizetype start = m_starts.back();
+    Run &run = m_runs[m_working];
+    const qsizetype start = run.starts.back();
     while (m_oldStartsSeen < m_oldStarts.size() && m_oldStarts[m_oldStartsSeen] < start)
         ++m_oldStartsSeen;
     // Old lines were measured around the preedit where it stood then.
     if (m_oldStartsSeen == m_oldStarts.size() || m_preeditAt >= start) {
         m_oldStarts.clear();
     } else if (m_oldStarts[m_oldStartsSeen] == start) {
-        m_starts.insert(m_starts.end(), m_oldStarts.begin() + qsizetype(m_oldStartsSeen) + 1, m_oldStarts.end());
-        m_complete = m_oldComplete;
+        run.starts.insert(run.starts.end(), m_oldStarts.begin() + qsizetype(m_oldStartsSeen) + 1, m_oldStarts.end());
+        run.complete = m_oldComplete;
         m_oldStarts.clear();
     }
 }
 
+// Lines are measured on from the last line known before position, unless
+// that lies far above it: then from the last place before position where a
+// line must start, in a run of their own. In the worst case (nine full
+// boxes, Release) Ctrl+End measured every line of the text: Thai 874 ms,
+// Arabic 171 ms, Han 131 ms; from the start of the last name, 16, 6 and 2 ms.
 qsizetype MemoLayout::lineAt(qsizetype position)
 {
-    while (!m_complete && m_starts.back() <= position)
-        measureNextLine();
-    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    return qsizetype(after - m_starts.begin()) - 1;
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    size_t run = runAtPosition(position);
+    bool searched = false; // for a place where a line must start
+    while (!m_runs[run].complete && m_runs[run].starts.back() <= position) {
+        const qsizetype measured = m_runs[run].starts.back();
+        if (joined(run)) {
+            ++run;
+            continue;
+        }
+        if (!searched && position - measured > farAhead) {
+            searched = true;
+            const qsizetype lineStart = lineStartBefore(position, measured);
+            if (lineStart > measured) {
+                run = insertRun(run + 1, lineStart);
+                continue;
+            }
+        }
+        extend(run);
+    }
+    const std::vector<qsizetype> &starts = m_runs[run].starts;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), position);
+    return m_runs[run].base + qsizetype(after - starts.begin()) - 1;
 }
 
 bool MemoLayout::hasLine(qsizetype index)
 {
-    while (!m_complete && qsizetype(m_starts.size()) <= index)
-        measureNextLine();
-    return index >= 0 && index < qsizetype(m_starts.size());
+    if (index < 0)
+        return false;
+    const size_t run = runOfLine(index);
+    while (index >= m_runs[run].base + linesIn(run)) {
+        if (m_runs[run].complete || joined(run))
+            return false;
+        extend(run);
+    }
+    return true;
 }
 
 MemoLayout::Line MemoLayout::line(qsizetype index)
 {
-    hasLine(index + 1);
-    const qsizetype start = m_starts[size_t(index)];
-    if (index + 1 < qsizetype(m_starts.size())) {
-        const qsizetype next = m_starts[size_t(index + 1)];
+    const size_t run = runOfLine(index);
+    const qsizetype local = index - m_runs[run].base;
+    while (!m_runs[run].complete && qsizetype(m_runs[run].starts.size()) <= local + 1)
+        extend(run);
+    const std::vector<qsizetype> &starts = m_runs[run].starts;
+    const qsizetype start = starts[size_t(local)];
+    if (local + 1 < qsizetype(starts.size())) {
+        const qsizetype next = starts[size_t(local + 1)];
         const bool lineBreak = next > start && m_text.at(next - 1) == u'\n';
         return {start, lineBreak ? next - 1 : next, next};
     }
     return {start, m_text.size(), m_text.size()};
 }
 
-qsizetype MemoLayout::lineCount()
+qsizetype MemoLayout::moved(qsizetype index, qsizetype lines, qsizetype *movedBy)
 {
-    while (!m_complete)
-        measureNextLine();
-    return qsizetype(m_starts.size());
+    size_t run = runOfLine(index);
+    qsizetype local = index - m_runs[run].base;
+    qsizetype done = 0;
+    while (done < lines) {
+        const qsizetype last = linesIn(run) - 1;
+        if (local < last) {
+            const qsizetype step = std::min(lines - done, last - local);
+            local += step;
+            done += step;
+        } else if (joined(run)) {
+            ++run;
+            local = 0;
+            ++done;
+        } else if (m_runs[run].complete) {
+            break;
+        } else {
+            extend(run);
+        }
+    }
+    while (done > lines) {
+        if (local > 0) {
+            const qsizetype step = std::min(done - lines, local);
+            local -= step;
+            done -= step;
+        } else if (run == 0) {
+            break;
+        } else if (joined(run - 1)) {
+            --run;
+            local = linesIn(run) - 1;
+            --done;
+        } else {
+            // The lines before the run are measured from the last place
+            // before it where a line starts whatever comes before, or on from
+            // the run before it.
+            const qsizetype start = m_runs[run].starts.front();
+            const qsizetype lineStart = lineStartBefore(start - 1, m_runs[run - 1].starts.back());
+            if (lineStart > m_runs[run - 1].starts.back())
+                run = insertRun(run, lineStart) + 1;
+            while (!joined(run - 1) && run < m_runs.size() && m_runs[run].starts.front() == start)
+                extend(run - 1);
+            if (run == m_runs.size() || m_runs[run].starts.front() != start) {
+                // The run was not where lines start: go on from the same
+                // line, found from the run before.
+                const qsizetype index = lineAt(start);
+                run = runOfLine(index);
+                local = index - m_runs[run].base;
+            }
+        }
+    }
+    if (movedBy)
+        *movedBy = done;
+    return m_runs[run].base + local;
 }
 
-bool MemoLayout::startsParagraph(qsizetype index) const
+qsizetype MemoLayout::distance(qsizetype from, qsizetype to, qsizetype atMost)
+{
+    const qsizetype sign = from <= to ? 1 : -1;
+    const qsizetype first = std::min(from, to);
+    const qsizetype second = std::max(from, to);
+    size_t run = runOfLine(first);
+    qsizetype local = first - m_runs[run].base;
+    qsizetype count = 0;
+    while (run < runOfLine(second)) {
+        const qsizetype end = linesIn(run) - 1;
+        count += end - local;
+        local = end;
+        if (count > atMost)
+            return sign * (atMost + 1);
+        if (joined(run)) {
+            ++count;
+            ++run;
+            local = 0;
+        } else {
+            extend(run);
+        }
+    }
+    count += second - m_runs[run].base - local;
+    return sign * std::min(count, atMost + 1);
+}
+
+qsizetype MemoLayout::lineCount()
+{
+    qsizetype count = 0;
+    for (size_t run = 0;; ++run) {
+        while (!m_runs[run].complete && !joined(run))
+            extend(run);
+        count += linesIn(run);
+        if (m_runs[run].complete)
+            return count;
+    }
+}
+
+bool MemoLayout::startsParagraph(size_t run, qsizetype local) const
 {
     // A line that starts where the one before it does holds a piece of the
     // preedit.
-    const qsizetype start = m_starts[size_t(index)];
-    return index == 0 || (start > m_starts[size_t(index - 1)] && m_text.at(start - 1) == u'\n');
+    const std::vector<qsizetype> &starts = m_runs[run].starts;
+    const qsizetype start = starts[size_t(local)];
+    return local == 0 || (start > starts[size_t(local - 1)] && m_text.at(start - 1) == u'\n');
 }
 
 // The lines of the last paragraph asked for are remembered: looking for its
@@ -266,21 +553,24 @@ bool MemoLayout::startsParagraph(qsizetype index) const
 // Han) for each line in view.
 Qt::LayoutDirection MemoLayout::direction(qsizetype index)
 {
-    qsizetype first = index;
-    const bool known = m_directionLines.first >= 0 && index >= m_directionLines.first;
+    const size_t run = runOfLine(index);
+    const qsizetype base = m_runs[run].base;
+    const bool known = m_directionLines.first >= base && index >= m_directionLines.first
+        && runOfLine(m_directionLines.first) == run;
     if (known && index <= m_directionLines.second)
         return m_paragraphDirection;
-    const qsizetype stop = known ? m_directionLines.second : 0;
-    while (first > stop && !startsParagraph(first))
+    const qsizetype stop = known ? m_directionLines.second - base : 0;
+    qsizetype first = index - base;
+    while (first > stop && !startsParagraph(run, first))
         --first;
     if (known && first == stop) {
         m_directionLines.second = index;
         return m_paragraphDirection;
     }
-    m_directionLines = {first, index};
+    m_directionLines = {base + first, index};
     m_paragraphDirection = Qt::LeftToRight;
     const qsizetype size = m_text.size();
-    for (qsizetype i = m_starts[size_t(first)]; i < size && m_text.at(i) != u'\n'; ++i) {
+    for (qsizetype i = m_runs[run].starts[size_t(first)]; i < size && m_text.at(i) != u'\n'; ++i) {
         char32_t c = m_text.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < size && m_text.at(i + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), m_text.at(++i).unicode());
@@ -295,16 +585,23 @@ Qt::LayoutDirection MemoLayout::direction(qsizetype index)
     return m_paragraphDirection;
 }
 
+qsizetype MemoLayout::workingIndex() const
+{
+    const Run &run = m_runs[m_working];
+    return run.base + qsizetype(run.starts.size()) - 1;
+}
+
 void MemoLayout::measureNextLine()
 {
+    Run &run = m_runs[m_working];
     m_preeditOnNextLine = false;
     m_clusterScripts.clear();
     // The pieces of a broken preedit after the first and before the last
     // are lines of their own.
-    const qsizetype start = m_starts.back();
-    const qsizetype index = qsizetype(m_starts.size()) - 1;
+    const qsizetype start = run.starts.back();
+    const qsizetype index = workingIndex();
     if (m_preeditLine >= 0 && index > m_preeditLine && index - m_preeditLine < qsizetype(m_preeditBreaks.size())) {
-        m_starts.push_back(start);
+        run.starts.push_back(start);
         return;
     }
     Line line = breakLine(start);
@@ -326,11 +623,11 @@ void MemoLayout::measureNextLine()
             line = shaped;
     }
     if (line.end == m_text.size() && line.next == line.end && !m_preeditOnNextLine) {
-        m_complete = true;
+        run.complete = true;
         m_oldStarts.clear();
     } else {
-        m_starts.push_back(line.next);
-        if (!m_oldStarts.empty())
+        run.starts.push_back(line.next);
+        if (!m_oldStarts.empty() && m_oldRun == m_working)
             takeUpOldLines();
     }
 }
@@ -357,7 +654,7 @@ MemoLayout::Line MemoLayout::breakLine(qsizetype start)
             if (afterSpace)
                 afterSpaces = i;
             afterSpace = false;
-            const qsizetype index = qsizetype(m_starts.size()) - 1;
+            const qsizetype index = workingIndex();
             if (m_preeditLine >= 0 && index > m_preeditLine) {
                 x += m_preeditTailWidth; // its last piece
             } else if (x + m_preeditWidth > m_width && (i == start || afterSpaces == i || mayBreakBeforePreedit())
@@ -491,7 +788,7 @@ MemoLayout::Line MemoLayout::shapedLine(qsizetype start)
         ++stop;
     const bool preeditHere = m_preeditAt >= start && m_preeditAt <= stop;
     const qsizetype preeditOffset = m_preeditAt - start;
-    const QString preedit = preeditOnLine(qsizetype(m_starts.size()) - 1);
+    const QString preedit = preeditOnLine(workingIndex());
     qsizetype fit = 0;
     bool preeditFits = true;
     qreal preeditX = 0; // where the preedit starts on the line
@@ -524,7 +821,7 @@ MemoLayout::Line MemoLayout::shapedLine(qsizetype start)
     const qsizetype overflow = start + fit;
     // A preedit that does not fit goes on over the next lines from here, as
     // in breakLine.
-    const qsizetype index = qsizetype(m_starts.size()) - 1;
+    const qsizetype index = workingIndex();
     if (!preeditFits && overflow >= m_preeditAt && (m_preeditLine < 0 || index <= m_preeditLine)
         && (m_preeditAt == start || isBreakingSpace(m_text.at(m_preeditAt - 1).unicode()) || mayBreakBeforePreedit())
         && breakPreedit(m_width - preeditX, m_preeditAt == start)) {

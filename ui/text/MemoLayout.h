@@ -19,7 +19,8 @@
 // "，" or "。"), else between two graphemes.
 //
 // Lines are found from the start of the text, but only as far as someone
-// asks: breaking text whose characters have widths of their own costs a few
+// asks, and a paragraph far below the lines found is measured from its own
+// start (a paragraph's lines depend on nothing before it): breaking text whose characters have widths of their own costs a few
 // nanoseconds per character (each character's advance is measured once), so
 // even the far end of a text of millions of characters is found within
 // milliseconds, in every script whose letters keep their width (from
@@ -66,13 +67,30 @@ public:
     // have them all measured again.
     void textReplaced(qsizetype position, qsizetype removed, qsizetype inserted);
 
-    // The index of the line that holds position; where one line ends and
+    // Lines are numbered down the text. The lines measured one after another
+    // from the same place have numbers that follow each other, but a far
+    // paragraph is measured from its own start, without the lines above it,
+    // and its lines are numbered as far down as it lies, with room for every
+    // line that can come before it: go from line to line with moved(), and
+    // count lines with distance().
+    //
+    // The number of the line that holds position; where one line ends and
     // the next one starts, the next one.
     qsizetype lineAt(qsizetype position);
+    // The line lines after index (before it where lines is negative), or the
+    // first or the last line where the text ends first; *movedBy tells how
+    // many lines that is.
+    qsizetype moved(qsizetype index, qsizetype lines, qsizetype *movedBy = nullptr);
+    // How many lines down line to lies from line from (negative where it
+    // lies above), exactly where that is at most atMost; else atMost + 1,
+    // with the sign.
+    qsizetype distance(qsizetype from, qsizetype to, qsizetype atMost);
+    qsizetype lastLine() { return lineAt(m_text.size()); }
+    // Whether index numbers a line, measuring on from the lines before it.
     bool hasLine(qsizetype index);
-    // index must exist.
+    // index must number a line.
     Line line(qsizetype index);
-    // Measures the whole text.
+    // Measures the whole text from the top.
     qsizetype lineCount();
     // The part of the preedit that line index (which must exist) shows, as
     // offsets into it: [first, second), empty where it shows none.
@@ -83,6 +101,12 @@ public:
     // exist): that of its first strong character, left to right without one.
     Qt::LayoutDirection direction(qsizetype index);
 
+    // How far below the lines measured a position must lie for its
+    // paragraph to be measured from its own start: measuring on costs up to
+    // a few hundred nanoseconds a character (Thai), a paragraph of the memo
+    // is at most 65,534 characters. Tests lower it.
+    static inline qsizetype farAhead = qsizetype(1) << 17;
+
 private:
     bool breakPreedit(qreal firstWidth, bool mustFit);
     bool mayBreakBeforePreedit() const;
@@ -92,10 +116,38 @@ private:
     qsizetype breakBefore(qsizetype start, qsizetype overflow, qsizetype afterSpaces) const;
     std::optional<qsizetype> breakByKinds(qsizetype start, qsizetype overflow) const;
     bool mayBreakAfterSpaces(qsizetype position) const;
-    bool startsParagraph(qsizetype index) const;
+    bool startsParagraph(size_t run, qsizetype local) const;
     void measureNextLine();
     void forgetLines();
     void takeUpOldLines();
+
+    // Lines measured one after another from the start of a paragraph: the
+    // starts of those whose start is known, the last one's end unknown
+    // until it is complete (it ends the text). A run whose last start is
+    // where the next run starts is joined to it.
+    struct Run
+    {
+        qsizetype base = 0; // the number of its first line
+        std::vector<qsizetype> starts{0};
+        bool complete = false;
+    };
+    static constexpr qsizetype numbersPerUnit = 1024;
+    size_t runAtPosition(qsizetype position) const;
+    size_t runOfLine(qsizetype index) const;
+    bool joined(size_t run) const;
+    qsizetype linesIn(size_t run) const;
+    bool isLineStartForAnyText(qsizetype position);
+    qsizetype lineStartBefore(qsizetype position, qsizetype floor);
+    qreal leastWidth(qsizetype from, qsizetype to);
+    // How far around a place the text tells whether a line starts there,
+    // the fewest units of the word after it, and how far back such a place
+    // is looked for.
+    static constexpr qsizetype syncReach = 512;
+    static constexpr qsizetype syncWord = 32;
+    static constexpr qsizetype syncSearch = qsizetype(1) << 20;
+    size_t insertRun(size_t index, qsizetype start);
+    void extend(size_t run);
+    qsizetype workingIndex() const; // the number of the line measureNextLine breaks
 
     const QString &m_text;
     QFont m_font;
@@ -105,8 +157,10 @@ private:
     std::vector<QChar::Script> m_clusterScripts;
     mutable LineBreakKinds m_breakKinds;
     qreal m_width = 1;
-    std::vector<qsizetype> m_starts{0};
-    bool m_complete = false; // m_starts holds the last line's start
+    std::vector<Run> m_runs{Run{}}; // in the text's order; the first starts it
+    size_t m_working = 0; // the run measureNextLine extends
+    // Places taken for line starts that the lines from above passed by.
+    std::vector<qsizetype> m_notLineStarts;
     qsizetype m_preeditAt = -1;
     QString m_preedit;
     qreal m_preeditWidth = 0;
@@ -125,4 +179,5 @@ private:
     std::vector<qsizetype> m_oldStarts;
     size_t m_oldStartsSeen = 0;
     bool m_oldComplete = false;
+    size_t m_oldRun = 0;
 };

@@ -207,10 +207,14 @@ qsizetype TMemo::firstVisiblePosition() const
 QStringList TMemo::visibleLines() const
 {
     QStringList lines;
-    const qsizetype top = topLine();
-    for (qsizetype index = top; index < top + visibleLineCount() && wrapped().hasLine(index); ++index) {
+    qsizetype index = topLine();
+    for (int row = 0; row < visibleLineCount(); ++row) {
         const MemoLayout::Line line = wrapped().line(index);
         lines.append(m_document.text().mid(line.start, line.end - line.start));
+        qsizetype moved = 0;
+        index = wrapped().moved(index, 1, &moved);
+        if (moved == 0)
+            break;
     }
     return lines;
 }
@@ -226,13 +230,19 @@ MemoLayout::Line TMemo::visualLineAt(qsizetype position) const
 bool TMemo::isPositionVisible(qsizetype position) const
 {
     const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
-    const qsizetype top = topLine();
-    return index >= top && index < top + visibleLineCount();
+    const qsizetype row = wrapped().distance(topLine(), index, visibleLineCount());
+    return row >= 0 && row < visibleLineCount();
 }
 
 int TMemo::visibleLineCount() const
 {
     return std::max(1, int(textArea().height()) / m_lineHeight);
+}
+
+// The rows paint draws: every row the frame shows, whole or in part.
+qsizetype TMemo::paintedRows() const
+{
+    return contentsRect().height() / m_lineHeight + 2;
 }
 
 void TMemo::ensureCursorVisible()
@@ -247,12 +257,12 @@ void TMemo::scrollToPosition(qsizetype position)
 
 void TMemo::scrollToLine(qsizetype index)
 {
-    const qsizetype top = topLine();
     const int visible = visibleLineCount();
-    if (index < top)
+    const qsizetype row = wrapped().distance(topLine(), index, visible);
+    if (row < 0)
         setTopLine(index);
-    else if (index >= top + visible)
-        setTopLine(index - visible + 1);
+    else if (row >= visible)
+        setTopLine(wrapped().moved(index, 1 - visible));
 }
 
 void TMemo::setFirstVisiblePosition(qsizetype position)
@@ -303,10 +313,7 @@ QRect TMemo::characterRect(qsizetype position) const
 qsizetype TMemo::positionAt(const QPoint &point) const
 {
     const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
-    qsizetype index = std::max<qsizetype>(topLine() + row, 0);
-    if (!wrapped().hasLine(index))
-        index = wrapped().lineCount() - 1;
-    return positionInLine(index, point.x());
+    return positionInLine(wrapped().moved(topLine(), row), point.x());
 }
 
 QSize TMemo::sizeHint() const
@@ -414,10 +421,14 @@ void TMemo::paintEvent(QPaintEvent *event)
     drawFrame(&painter);
     painter.setClipRect(contentsRect(), Qt::IntersectClip);
     painter.setPen(palette().color(QPalette::Text));
-    const qsizetype top = topLine();
-    const qsizetype rows = contentsRect().height() / m_lineHeight + 2;
-    for (qsizetype index = top; index < top + rows && wrapped().hasLine(index); ++index)
+    qsizetype index = topLine();
+    for (qsizetype row = 0; row < paintedRows(); ++row) {
         drawLine(painter, index, event->rect());
+        qsizetype moved = 0;
+        index = wrapped().moved(index, 1, &moved);
+        if (moved == 0)
+            break;
+    }
     drawCaret(painter);
     drawDropCaret(painter);
 }
@@ -448,9 +459,10 @@ void TMemo::drawLine(QPainter &painter, qsizetype index, const QRect &dirty) con
 
 void TMemo::drawCaret(QPainter &painter) const
 {
-    const qsizetype line = caretLine();
-    if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible) || line < topLine()
-        || line >= topLine() + visibleLineCount())
+    if (!m_caretShown || !hasFocus() || (!m_preedit.isEmpty() && !m_preeditCursorVisible))
+        return;
+    const qsizetype row = wrapped().distance(topLine(), caretLine(), visibleLineCount());
+    if (row < 0 || row >= visibleLineCount())
         return;
     painter.fillRect(cursorRect(), painter.pen().brush());
 }
@@ -515,9 +527,10 @@ qsizetype TMemo::topLine() const
 void TMemo::setTopLine(qsizetype index)
 {
     const int visible = visibleLineCount();
-    index = std::max<qsizetype>(index, 0);
-    if (!wrapped().hasLine(index + visible - 1))
-        index = std::max<qsizetype>(wrapped().lineCount() - visible, 0);
+    qsizetype below = 0;
+    wrapped().moved(index, visible - 1, &below);
+    if (below < visible - 1)
+        index = wrapped().moved(wrapped().lastLine(), 1 - visible);
     const qsizetype top = wrapped().line(index).start;
     if (top == m_top)
         return;
@@ -528,7 +541,8 @@ void TMemo::setTopLine(qsizetype index)
 
 qreal TMemo::lineTop(qsizetype index) const
 {
-    return textArea().top() + qreal(index - topLine()) * m_lineHeight;
+    // Lines further than twice the rows painted all lie below or above.
+    return textArea().top() + qreal(wrapped().distance(topLine(), index, 2 * paintedRows())) * m_lineHeight;
 }
 
 bool TMemo::preeditOn(qsizetype index) const
@@ -738,7 +752,9 @@ bool TMemo::handleNavigation(QKeyEvent *event)
     } else if ((selecting = matching(Key::MoveToNextLine, Key::SelectNextLine))) {
         // Selecting down from the last line takes the rest of the text, as
         // up from the first line takes the start.
-        if (*selecting == Selecting::Extend && !wrapped().hasLine(wrapped().lineAt(caret) + 1))
+        qsizetype below = 0;
+        wrapped().moved(wrapped().lineAt(caret), 1, &below);
+        if (*selecting == Selecting::Extend && below == 0)
             moveCaret(text.size(), Selecting::Extend);
         else
             moveVertically(1, *selecting, false);
@@ -809,14 +825,13 @@ void TMemo::moveVertically(qsizetype lines, Selecting selecting, bool scrollWith
 {
     const qsizetype from = wrapped().lineAt(cursorPosition());
     const qreal goal = m_goalX >= 0 ? m_goalX : xOf(cursorPosition());
-    qsizetype target = std::max<qsizetype>(from + lines, 0);
-    if (!wrapped().hasLine(target))
-        target = wrapped().lineCount() - 1;
+    qsizetype moved = 0;
+    const qsizetype target = wrapped().moved(from, lines, &moved);
     // With no line to go to, the caret and the selection stay.
-    if (target == from)
+    if (moved == 0)
         return;
     if (scrollWithIt)
-        setTopLine(topLine() + (target - from));
+        setTopLine(wrapped().moved(topLine(), moved));
     moveCaret(positionInLine(target, goal), selecting);
     m_goalX = goal;
 }
@@ -899,8 +914,9 @@ bool TMemo::handOverToInputMethod(QMouseEvent *event)
         return false;
     const QPoint point = event->position().toPoint();
     const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
-    const qsizetype index = topLine() + row;
-    if (row < 0 || !wrapped().hasLine(index) || !preeditOn(index))
+    qsizetype moved = 0;
+    const qsizetype index = wrapped().moved(topLine(), row, &moved);
+    if (row < 0 || moved != row || !preeditOn(index))
         return false;
     const auto [from, to] = wrapped().preeditPiece(index);
     const qsizetype at = cursorPosition() - wrapped().line(index).start;
@@ -1085,8 +1101,9 @@ void TMemo::extendByParagraphs(qsizetype position)
 bool TMemo::isOverText(const QPoint &point) const
 {
     const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
-    const qsizetype index = topLine() + row;
-    if (row < 0 || !wrapped().hasLine(index))
+    qsizetype moved = 0;
+    const qsizetype index = wrapped().moved(topLine(), row, &moved);
+    if (row < 0 || moved != row)
         return false;
     const qreal left = textArea().left();
     return point.x() >= left && point.x() <= left + shaped(index).lineAt(0).naturalTextWidth();
@@ -1173,9 +1190,9 @@ void TMemo::autoScroll()
 {
     const QRectF area = textArea();
     if (m_lastMousePos.y() < area.top())
-        setTopLine(topLine() - 1);
+        setTopLine(wrapped().moved(topLine(), -1));
     else if (m_lastMousePos.y() >= area.bottom())
-        setTopLine(topLine() + 1);
+        setTopLine(wrapped().moved(topLine(), 1));
     else
         m_autoScrollTimer.stop();
     const int y = std::clamp(m_lastMousePos.y(), int(area.top()), int(area.bottom()) - 1);
@@ -1189,9 +1206,9 @@ void TMemo::scrollWhileDragging()
 {
     const QRectF area = textArea();
     if (m_lastMousePos.y() < area.top() + dragScrollMargin) {
-        setTopLine(topLine() - 1);
+        setTopLine(wrapped().moved(topLine(), -1));
     } else if (m_lastMousePos.y() >= area.bottom() - dragScrollMargin) {
-        setTopLine(topLine() + 1);
+        setTopLine(wrapped().moved(topLine(), 1));
     } else {
         m_autoScrollTimer.stop();
         return;
@@ -1206,7 +1223,7 @@ void TMemo::wheelEvent(QWheelEvent *event)
     const int notches = m_wheelAngle / wheelNotch;
     m_wheelAngle -= notches * wheelNotch;
     if (notches != 0)
-        setTopLine(topLine() - qsizetype(notches) * QApplication::wheelScrollLines());
+        setTopLine(wrapped().moved(topLine(), -qsizetype(notches) * QApplication::wheelScrollLines()));
     event->accept();
 }
 

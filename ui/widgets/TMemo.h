@@ -150,6 +150,7 @@ private:
     qsizetype topLine() const;
     void setTopLine(qsizetype index);
     qreal lineTop(qsizetype index) const;
+    qsizetype paintedRows() const;
     const QTextLayout &shaped(qsizetype index) const;
     bool preeditOn(qsizetype index) const;
     qsizetype caretLine() const;
