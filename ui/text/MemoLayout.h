@@ -19,15 +19,16 @@
 // "，" or "。"), else between two graphemes.
 //
 // Lines are found from the start of the text, but only as far as someone
-// asks, and a paragraph far below the lines found is measured from its own
-// start (a paragraph's lines depend on nothing before it): breaking text whose characters have widths of their own costs a few
-// nanoseconds per character (each character's advance is measured once), so
-// even the far end of a text of millions of characters is found within
-// milliseconds, in every script whose letters keep their width (from
-// whichever face draws them). A line holding characters whose width depends
-// on their neighbours (joining and Indic scripts, Thai, marks, emoji
-// sequences) is measured by Qt's text layout instead. An edit forgets only
-// the lines from shortly before it on.
+// asks: breaking text whose characters have widths of their own costs a few
+// nanoseconds per character (each character's advance is measured once), in
+// every script whose letters keep their width (from whichever face draws
+// them); characters whose width depends on their neighbours (joining and
+// Indic scripts, Thai, marks, emoji sequences) are measured as clusters, or
+// the line by Qt's text layout. A place far below the lines found is
+// measured from the last place before it where any text puts a line start
+// (a paragraph's start, or a name wider than a line), so that even the far
+// end of a full memo is found within milliseconds. An edit forgets only the
+// lines from shortly before it on.
 //
 // The text an input method is composing (the preedit) takes room in the line
 // that holds its position, as if it were typed there. One that does not fit
