@@ -388,7 +388,8 @@ void MemoLayout::takeUpOldLines()
 // that lies far above it: then from the last place before position where a
 // line must start, in a run of their own. In the worst case (nine full
 // boxes, Release) Ctrl+End measured every line of the text: Thai 874 ms,
-// Arabic 171 ms, Han 131 ms; from the start of the last name, 16, 6 and 2 ms.
+// Arabic 171 ms, Han 131 ms; from the start of the last name, 9.5, 2.6 and
+// 0.7 ms (29 ms the first time, when most of its ideographs are new).
 qsizetype MemoLayout::lineAt(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
