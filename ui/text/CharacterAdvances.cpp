@@ -236,7 +236,8 @@ void CharacterAdvances::readTable(Face &face)
     face.hasTable = true;
 }
 
-std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t c)
+// The face's own glyph for c, where it has one.
+std::optional<quint32> CharacterAdvances::glyphOf(const Face &face, char32_t c)
 {
     QChar chars[2];
     int length = 1;
@@ -251,16 +252,22 @@ std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t 
     int glyphCount = 2;
     if (!face.raw.glyphIndexesForChars(chars, length, glyphs, &glyphCount) || glyphCount < 1 || glyphs[0] == 0)
         return std::nullopt;
-    return glyphAdvance(face, glyphs[0]);
+    return glyphs[0];
+}
+
+std::optional<qreal> CharacterAdvances::tableAdvance(const Face &face, char32_t c)
+{
+    const std::optional<quint32> glyph = glyphOf(face, c);
+    if (!glyph)
+        return std::nullopt;
+    return glyphAdvance(face, *glyph);
 }
 
 std::optional<qreal> CharacterAdvances::rawAdvance(const Face &face, char32_t c)
 {
-    const QList<quint32> glyphs = face.raw.glyphIndexesForString(stringOf(c));
-    if (glyphs.size() != 1 || glyphs.first() == 0)
-        return std::nullopt;
+    const std::optional<quint32> glyph = glyphOf(face, c);
     QPointF advance;
-    if (!face.raw.advancesForGlyphIndexes(glyphs.constData(), &advance, 1, QRawFont::SeparateAdvances))
+    if (!glyph || !face.raw.advancesForGlyphIndexes(&*glyph, &advance, 1, QRawFont::SeparateAdvances))
         return std::nullopt;
     return advance.x();
 }

@@ -107,6 +107,7 @@ private:
     qreal measure(char32_t c, QChar::Script script, bool *keep);
     qreal measureCommon(char32_t c, bool *keep);
     qreal measureSlowly(char32_t c);
+    static std::optional<quint32> glyphOf(const Face &face, char32_t c);
     static std::optional<qreal> rawAdvance(const Face &face, char32_t c);
     int faceDrawing(char32_t c, QChar::Script script);
     int faceIndex(const QRawFont &raw);

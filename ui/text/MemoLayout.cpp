@@ -267,12 +267,10 @@ qreal MemoLayout::leastWidth(qsizetype from, qsizetype to)
 qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor)
 {
     const QChar *text = m_text.constData();
-    const qsizetype lowest = std::max(floor + 1, position - syncSearch);
+    const qsizetype lowest = std::max({floor + 1, position - syncSearch, qsizetype(1)});
     for (qsizetype q = position; q >= lowest; --q) {
-        if (q == 0 || text[q - 1] == u'\n' || text[q - 1] == u' ') {
-            if (isLineStartForAnyText(q))
-                return q;
-        }
+        if ((text[q - 1] == u'\n' || text[q - 1] == u' ') && isLineStartForAnyText(q))
+            return q;
     }
     return -1;
 }
