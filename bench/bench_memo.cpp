@@ -5,7 +5,7 @@
 //                                   one script (cjk, latin, mixed, han-punct,
 //                                   ext-b, kana, hangul, cyrillic, greek,
 //                                   arabic, hebrew, thai, devanagari, emoji,
-//                                   marks): the click on 开始起名, then a
+//                                   marks, latin-words, thai-words): the click on 开始起名, then a
 //                                   script of later events (keys, input
 //                                   method, wheel, resizes); three passes for
 //                                   cjk and latin, one for the others
@@ -145,6 +145,13 @@ QStringList syllables(char32_t firstConsonant, char32_t lastConsonant, const QSt
     return pieces;
 }
 
+// The n-th piece of a text of words: piece, and after every few pieces (three
+// to eleven, as n goes) a space.
+QString wordPiece(qsizetype n, const QString &piece)
+{
+    return (n * 2654435761u) % 9 == 0 ? piece + u' ' : piece;
+}
+
 const std::vector<Script> &scripts()
 {
     static const std::vector<Script> all = {
@@ -179,6 +186,15 @@ const std::vector<Script> &scripts()
              static const QStringList sequences = {u"👨\u200d👩\u200d👧"_s, u"👍🏽"_s, u"🇨🇳"_s,
                                                     u"❤\ufe0f"_s, u"🧑\u200d💻"_s, u"🏳\ufe0f\u200d🌈"_s};
              return n % 4 == 3 ? cycle(n / 4, sequences) : cycle(n, U'\U0001f600', U'\U0001f64f');
+         }},
+        // Words between single spaces, as a user types phrases into the boxes:
+        // no name is wider than a line, so no place far down is known to start
+        // a line, and the lines are measured from the top.
+        {"latin-words", [](qsizetype n) { return wordPiece(n, cycle(n, U'a', U'z')); }},
+        {"thai-words",
+         [](qsizetype n) {
+             static const QStringList pieces = syllables(U'\u0e01', U'\u0e2e', {u""_s, u"\u0e32"_s, u"\u0e34"_s});
+             return wordPiece(n, cycle(n * 7, pieces));
          }},
         {"marks",
          [](qsizetype n) {

@@ -427,7 +427,8 @@ int main()
 
     std::vector<std::vector<std::string>> memoCases = {{BENCH_MEMO, "idle"}, {BENCH_MEMO, "typical"}};
     for (const char *script : {"cjk", "latin", "mixed", "han-punct", "ext-b", "kana", "hangul", "cyrillic", "greek",
-                               "arabic", "hebrew", "thai", "devanagari", "emoji", "marks"})
+                               "arabic", "hebrew", "thai", "devanagari", "emoji", "marks",
+                               "latin-words", "thai-words"})
         memoCases.push_back({BENCH_MEMO, "worst", script});
     memoCases.push_back({BENCH_MEMO, "reference", "cjk"});
     memoCases.push_back({BENCH_MEMO, "reference", "latin"});
