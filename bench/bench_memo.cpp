@@ -145,8 +145,8 @@ QStringList syllables(char32_t firstConsonant, char32_t lastConsonant, const QSt
     return pieces;
 }
 
-// The n-th piece of a text of words: piece, and after every few pieces (three
-// to eleven, as n goes) a space.
+// The n-th piece of a text of words: piece, followed by a space for one
+// piece in nine, in no regular order (words of nine pieces on average).
 QString wordPiece(qsizetype n, const QString &piece)
 {
     return (n * 2654435761u) % 9 == 0 ? piece + u' ' : piece;
