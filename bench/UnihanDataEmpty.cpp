@@ -20,5 +20,10 @@ const char32_t TraditionalUnits[] = {0};
 const std::size_t SyllableCount = 0;
 const std::size_t BlockCount = 0;
 const std::size_t TraditionalCount = 0;
+const char32_t StandardCharacters[] = {0};
+const std::uint16_t StandardNumbers[] = {0};
+const std::uint32_t DefinitionStart[] = {0};
+const std::uint8_t DefinitionText[] = {0};
+const std::size_t StandardCount = 0;
 
 } // namespace UnihanData

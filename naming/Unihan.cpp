@@ -64,6 +64,35 @@ std::span<const char32_t> Unihan::traditionalForms(char32_t character)
     return {UnihanData::TraditionalUnits + found->offset, found->count};
 }
 
+namespace {
+
+std::ptrdiff_t standardIndex(char32_t character)
+{
+    const char32_t *begin = UnihanData::StandardCharacters;
+    const char32_t *end = begin + UnihanData::StandardCount;
+    const char32_t *found = std::lower_bound(begin, end, character);
+    return found != end && *found == character ? found - begin : -1;
+}
+
+} // namespace
+
+int Unihan::standardNumber(char32_t character)
+{
+    const std::ptrdiff_t index = standardIndex(character);
+    return index < 0 ? 0 : UnihanData::StandardNumbers[index];
+}
+
+QString Unihan::definition(char32_t character)
+{
+    const std::ptrdiff_t index = standardIndex(character);
+    if (index < 0)
+        return {};
+    const std::uint32_t start = UnihanData::DefinitionStart[index];
+    const std::uint32_t end = UnihanData::DefinitionStart[index + 1];
+    return QString::fromUtf8(reinterpret_cast<const char *>(UnihanData::DefinitionText + start),
+                             qsizetype(end - start));
+}
+
 QString Unihan::unicodeVersion()
 {
     return QString::fromLatin1(UnihanData::UnicodeVersion);

@@ -7,8 +7,8 @@
 #include <span>
 
 // What the Unihan database of the Unicode Character Database says of one Han
-// character: its Mandarin readings, its total strokes and its traditional
-// forms. Anything else (Latin letters, digits, kana, a character Unihan has
+// character: its Mandarin readings, its total strokes, its traditional
+// forms, its place in 通用规范汉字表 and its meaning. Anything else (Latin letters, digits, kana, a character Unihan has
 // no value for) has no readings, 0 strokes and no traditional form.
 namespace Unihan {
 
@@ -43,6 +43,12 @@ Readings readings(char32_t character);
 int totalStrokes(char32_t character);
 // kTraditionalVariant, empty when the character is its own traditional form.
 std::span<const char32_t> traditionalForms(char32_t character);
+
+// The character's number in 通用规范汉字表 (kTGH: 1 to 3,500 the first
+// level, up to 6,500 the second, up to 8,105 the third), or 0 outside it.
+int standardNumber(char32_t character);
+// kDefinition, in English, of a character of 通用规范汉字表; empty for others.
+QString definition(char32_t character);
 
 // The Unicode version the table was generated from.
 QString unicodeVersion();

@@ -53,4 +53,13 @@ extern const Traditional TraditionalForms[];
 extern const std::size_t TraditionalCount;
 extern const char32_t TraditionalUnits[];
 
+// The characters of 通用规范汉字表, sorted, with their number in it (kTGH)
+// and their kDefinition: UTF-8 from DefinitionText[DefinitionStart[k]] to
+// DefinitionText[DefinitionStart[k + 1]].
+extern const char32_t StandardCharacters[];
+extern const std::uint16_t StandardNumbers[];
+extern const std::uint32_t DefinitionStart[];
+extern const std::uint8_t DefinitionText[];
+extern const std::size_t StandardCount;
+
 } // namespace UnihanData
