@@ -73,7 +73,7 @@ TForm1::TForm1(QWidget *parent)
     m_detailsAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_detailsAction, &QAction::triggered, this, &TForm1::showNameDetails);
     ui->na->addAction(m_detailsAction);
-    new MemoNameToolTip(ui->na);
+    m_toolTip = new MemoNameToolTip(ui->na);
 }
 
 TForm1::~TForm1() = default;
@@ -130,6 +130,7 @@ void TForm1::dxButton3Click()
     ui->na->setPlainText(CombineNames(entries));
 
     m_lastNaming = entries;
+    m_toolTip->namesShown();
     if (m_details)
         m_details->setEntries(entries);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class MemoNameToolTip;
 class NameDetailsWindow;
 class QAction;
 class TcxTextEdit;
@@ -72,6 +73,7 @@ private:
     UrlOpener m_openUrl;
     QAction *m_detailsAction = nullptr;
     QPointer<NameDetailsWindow> m_details; // made when first opened
+    MemoNameToolTip *m_toolTip = nullptr;
     std::optional<NameEntries> m_lastNaming;
 };
 

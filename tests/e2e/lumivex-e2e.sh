@@ -45,6 +45,9 @@ readonly startup_entries=(请 在 这 九 个 框 输 入 字)
 # Typed into box 1: not one of the start-up entries, so that it shows in the names.
 readonly typed=王
 readonly typed_keysym=U738B
+# Typed into 名称详情's surname field: a surname that reads otherwise as a name.
+readonly surname=曾
+readonly surname_keysym=U66FE
 
 # Client coordinates of the controls as designed: centres of box 1, the start
 # button, the memo and the two buttons of the group box.
@@ -183,6 +186,10 @@ spare_keycode=$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 { print $2; exit 
 [ -n "$spare_keycode" ] || bail "a spare keycode is found for $typed"
 xmodmap -e "keycode $spare_keycode = $typed_keysym $typed_keysym" ||
     bail "keycode $spare_keycode is bound to $typed"
+surname_keycode=$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 { print $2; exit }')
+[ -n "$surname_keycode" ] || bail "a spare keycode is found for $surname"
+xmodmap -e "keycode $surname_keycode = $surname_keysym $surname_keysym" ||
+    bail "keycode $surname_keycode is bound to $surname"
 
 # --- The program and what the test observes of it --------------------------
 
@@ -595,15 +602,25 @@ if poll "$timeout" details_shown; then
         fi
     fi
     timeout "$timeout" xdotool windowactivate --sync "$details" >/dev/null 2>&1
-    header_line=$'名称\t拼音\t平仄\t笔画\t总笔画\t繁体'
-    second_row=$'王在\twáng zài\t平仄\t4 + 6\t10\t'
+    header_line=$'名称\t拼音\t其他读音\t平仄\t笔画\t总笔画\t繁体\t规范字\t音韵\t谐音\t释义'
+    # The columns up to 规范字; the checks after them depend on the word list.
+    second_row=$'王在\twáng zài\t王 wàng / yù\t平仄\t4 + 6\t10\t\t一级'
     if read_back ctrl+c && tr -d '\r' <"$work/clipboard" >"$work/details" &&
         [ "$(wc -l <"$work/details")" = 82 ] && [ "$(sed -n 1p "$work/details")" = "$header_line" ] &&
-        [ "$(sed -n 3p "$work/details")" = "$second_row" ]; then
-        ok "Ctrl+C in 名称详情 copies the 81 rows under a header line, 王在 read wáng zài"
+        [ "$(sed -n 3p "$work/details" | cut -f 1-8)" = "$second_row" ]; then
+        ok "Ctrl+C in 名称详情 copies the 81 rows under a header line naming every column, 王在 read wáng zài"
     else
-        not_ok "Ctrl+C in 名称详情 copies the 81 rows under a header line, 王在 read wáng zài" \
+        not_ok "Ctrl+C in 名称详情 copies the 81 rows under a header line naming every column, 王在 read wáng zài" \
             "copied: $(shown "$work/details")"
+    fi
+    # Tab from the table reaches the surname field; Shift+Tab goes back.
+    with_surname=$'曾王在\tzēng wáng zài\t王 wàng / yù\t平平仄\t12 + 4 + 6\t22\t\t一级'
+    if read_back Tab "$surname_keysym" shift+Tab ctrl+c && tr -d '\r' <"$work/clipboard" >"$work/details" &&
+        [ "$(sed -n 3p "$work/details" | cut -f 1-8)" = "$with_surname" ]; then
+        ok "with the surname $surname every row starts with it and reads it zēng"
+    else
+        not_ok "with the surname $surname every row starts with it and reads it zēng" \
+            "row 2: $(sed -n 3p "$work/details" | cut -f 1-8 | cat -A)"
     fi
     details_closed() { ! visible_windows | grep -qx "$details"; }
     xdotool key Escape

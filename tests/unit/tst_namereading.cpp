@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-// Facts from Unihan 15.0, read back through the compiled table.
+// Facts from Unihan 15.0 and OpenCC, read back through the compiled tables.
 class TestNameReading : public QObject
 {
     Q_OBJECT
@@ -15,6 +15,10 @@ private slots:
     void characters();
     void names_data();
     void names();
+    void nameReadings_data();
+    void nameReadings();
+    void checks_data();
+    void checks();
     void filterKeys_data();
     void filterKeys();
     void tableVersion();
@@ -76,12 +80,15 @@ void TestNameReading::names_data()
     QTest::newRow("鑫博 level level") << u"鑫博"_s << u"xīn bó"_s << u"xinbo"_s << u"平平"_s << u"24 + 12"_s << 36
                                       << QString() << QStringList{u"鑫 xīn xùn"_s};
     QTest::newRow("长发 oblique level, both traditional")
-        << u"长发"_s << u"zhǎng fā"_s << u"zhangfa"_s << u"仄平"_s << u"4 + 5"_s << 9 << u"長發(髮)"_s
+        << u"长发"_s << u"zhǎng fā"_s << u"zhangfa"_s << u"仄平"_s << u"4 + 5"_s << 9 << u"長髮"_s
         << QStringList{u"长 zhǎng cháng"_s, u"发 fā fà"_s};
     QTest::newRow("行 with its other readings") << u"行"_s << u"xíng"_s << u"xing"_s << u"平"_s << u"6"_s << 6
                                                 << QString() << QStringList{u"行 xíng háng héng hàng xìng"_s};
-    QTest::newRow("the neutral tone is neither level nor oblique")
-        << u"么"_s << u"me"_s << u"me"_s << u"轻"_s << u"3"_s << 3 << u"么(幺麼麽)"_s << QStringList{u"么 me ma yāo mó"_s};
+    QTest::newRow("a name takes 么's toned reading, not its customary neutral one")
+        << u"么"_s << u"yāo"_s << u"yao"_s << u"平"_s << u"3"_s << 3 << u"麼"_s << QStringList{u"么 yāo me ma mó"_s};
+    QTest::newRow("a repeated character is one polyphone")
+        << u"行行"_s << u"xíng xíng"_s << u"xingxing"_s << u"平平"_s << u"6 + 6"_s << 12 << QString()
+        << QStringList{u"行 xíng háng héng hàng xìng"_s};
     QTest::newRow("ü without marks is u") << u"绿"_s << u"lǜ"_s << u"lu"_s << u"仄"_s << u"11"_s << 11 << u"綠"_s
                                           << QStringList{u"绿 lǜ lù"_s};
     QTest::newRow("a Latin word has no reading") << u"Rain"_s << QString() << QString() << QString() << QString()
@@ -129,6 +136,89 @@ void TestNameReading::names()
     QCOMPARE(totals.hasStrokes, !strokes.isEmpty());
     QCOMPARE(totals.traditionalDiffers, reading.traditionalDiffers);
     QCOMPARE(readName(name, Polyphones::Skipped).polyphones.size(), 0);
+}
+
+void TestNameReading::nameReadings_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pinyin");
+    QTest::addColumn<QString>("tones");
+    QTest::addColumn<QString>("traditional");
+    QTest::addColumn<QString>("otherReadings");
+
+    QTest::newRow("子 is zǐ in a name, never the neutral zi")
+        << QString() << u"子"_s << u"zǐ"_s << u"仄"_s << u"子"_s << u"子 zi"_s;
+    QTest::newRow("家 is its own traditional form") << QString() << u"家"_s << u"jiā"_s << u"平"_s << u"家"_s
+                                                   << u"家 jia / jie / jià / gū"_s;
+    QTest::newRow("这 is 這") << QString() << u"这"_s << u"zhè"_s << u"仄"_s << u"這"_s << u"这 zhèi"_s;
+    QTest::newRow("个 is 個") << QString() << u"个"_s << u"gè"_s << u"仄"_s << u"個"_s << u"个 gě / gàn"_s;
+    QTest::newRow("长发 is 長髮, by OpenCC's phrase")
+        << QString() << u"长发"_s << u"zhǎng fā"_s << u"仄平"_s << u"長髮"_s << u"长 cháng；发 fà"_s;
+    QTest::newRow("发财 is 發財") << QString() << u"发财"_s << u"fā cái"_s << u"平平"_s << u"發財"_s << u"发 fà"_s;
+    QTest::newRow("㐂 has no reading: ? and unknown in the tones")
+        << QString() << u"查㐂"_s << u"chá ?"_s << u"平?"_s << u"查㐂"_s << u"查 zhā / chái"_s;
+    QTest::newRow("曾 as a surname is zēng") << u"曾"_s << u"子涵"_s << u"zēng zǐ hán"_s << u"平仄平"_s
+                                             << u"曾子涵"_s << u"子 zi；涵 hàn"_s;
+    QTest::newRow("单 as a surname is shàn") << u"单"_s << u"鑫"_s << u"shàn xīn"_s << u"仄平"_s << u"單鑫"_s
+                                             << u"鑫 xùn"_s;
+    QTest::newRow("范 as a surname stays 范") << u"范"_s << u"统"_s << u"fàn tǒng"_s << u"仄仄"_s << u"范統"_s
+                                              << QString();
+    QTest::newRow("尉迟, a compound surname") << u"尉迟"_s << u"博"_s << u"yù chí bó"_s << u"仄平平"_s
+                                              << u"尉遲博"_s << QString();
+    QTest::newRow("a surname the table does not hold reads as a name does")
+        << u"王"_s << u"长发"_s << u"wáng zhǎng fā"_s << u"平仄平"_s << u"王長髮"_s << u"王 wàng / yù；长 cháng；发 fà"_s;
+}
+
+void TestNameReading::nameReadings()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, name);
+    QFETCH(QString, pinyin);
+    QFETCH(QString, tones);
+    QFETCH(QString, traditional);
+    QFETCH(QString, otherReadings);
+
+    const NameReading reading = readName(name, Polyphones::Listed, surname);
+    QCOMPARE(reading.pinyin, pinyin);
+    QCOMPARE(reading.tones, tones);
+    QCOMPARE(reading.traditional, traditional);
+    QCOMPARE(reading.traditionalDiffers, traditional != surname + name);
+    QCOMPARE(reading.otherReadings, otherReadings);
+    QCOMPARE(reading.unknownReading, tones.contains(u'?'));
+}
+
+void TestNameReading::checks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("sounds");
+    QTest::addColumn<QString>("definitionStart");
+
+    QTest::newRow("一级 characters") << u"子涵"_s << u"一级"_s << QString() << u"子 offspring, child"_s;
+    QTest::newRow("鑫 is of the second level") << u"鑫博"_s << u"二级"_s << QString() << u"鑫 used in names"_s;
+    QTest::newRow("㐂 is a 表外字") << u"查㐂"_s << u"表外字 㐂"_s << QString() << u"查 investigate"_s;
+    QTest::newRow("双声: zh and zh") << u"张震"_s << u"一级"_s << u"双声"_s << u"张 stretch"_s;
+    QTest::newRow("叠韵: an and an") << u"兰山"_s << u"一级"_s << u"叠韵"_s << u"兰 orchid"_s;
+    QTest::newRow("叠韵 across spellings: yan is ian, as in 天") << u"天燕"_s << u"一级"_s << u"叠韵"_s
+                                                                << u"天 sky"_s;
+    QTest::newRow("双声, 叠韵 and 同调 of a repeated character") << u"博博"_s << u"一级"_s << u"双声 叠韵 同调"_s
+                                                                 << u"博 gamble"_s;
+    QTest::newRow("a Latin word has no checks") << u"Rain"_s << QString() << QString() << QString();
+}
+
+void TestNameReading::checks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, level);
+    QFETCH(QString, sounds);
+    QFETCH(QString, definitionStart);
+
+    const NameReading reading = readName(name);
+    QCOMPARE(reading.levelText(), level);
+    QCOMPARE(!reading.outsideStandard.isEmpty(), level.startsWith(u"表外字"_s));
+    QCOMPARE(soundNotes(reading.sounds), sounds);
+    QVERIFY2(reading.definitions.startsWith(definitionStart), qPrintable(reading.definitions));
 }
 
 void TestNameReading::filterKeys_data()

@@ -4,12 +4,15 @@
 #include "details/MemoNameToolTip.h"
 #include "details/NameDetailsWindow.h"
 #include "details/NameTableModel.h"
+#include "Homophones.h"
 #include "widgets/TMemo.h"
 #include "widgets/TcxTextEdit.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QAction>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,7 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString applicationTitle = u"HalvoroTervik工具箱系列--Vendaro--Lumivex名称生成器"_s;
-const QString copiedHeader = u"名称\t拼音\t平仄\t笔画\t总笔画\t繁体"_s;
+const QString copiedHeader = u"名称\t拼音\t其他读音\t平仄\t笔画\t总笔画\t繁体\t规范字\t音韵\t谐音\t释义"_s;
 
 } // namespace
 
@@ -60,12 +63,21 @@ private slots:
     void escapeCloses_data();
     void escapeCloses();
     void screenReaderReadsTheTable();
+    void noToolTipBeforeStartNaming();
+    void surnameStandsBeforeEveryName();
+    void filtersByTonesStrokesAndWarnings_data();
+    void filtersByTonesStrokesAndWarnings();
+    void newColumnsSort_data();
+    void newColumnsSort();
 
 private:
     void setBoxes(const QStringList &texts);
     void startNaming(const QStringList &texts);
     NameDetailsWindow *openDetails();
     QString toolTipAt(qsizetype position);
+    static const QAbstractItemModel *model(NameDetailsWindow *details);
+    // A click in the middle of a column's header, scrolled into view first.
+    static void clickHeader(NameDetailsWindow *details, int column);
     // The names column as shown, top to bottom.
     QStringList shownNames() const;
 
@@ -124,6 +136,20 @@ QString TestNameDetails::toolTipAt(qsizetype position)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+const QAbstractItemModel *TestNameDetails::model(NameDetailsWindow *details)
+{
+    return details->table()->model();
+}
+
+void TestNameDetails::clickHeader(NameDetailsWindow *details, int column)
+{
+    details->table()->scrollTo(model(details)->index(0, column));
+    QHeaderView *header = details->table()->horizontalHeader();
+    const QPoint onHeader(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                          header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+}
+
 QStringList TestNameDetails::shownNames() const
 {
     QStringList names;
@@ -141,23 +167,29 @@ void TestNameDetails::toolTipReadsTheNameUnderThePointer_data()
 
     QTest::newRow("pinyin, tones, strokes and the sum")
         << u"长发 鑫博 行"_s << 4
-        << QStringList{u"鑫博"_s, u"拼音：xīn bó"_s, u"平仄：平平"_s, u"笔画：24 + 12 = 36"_s,
+        << QStringList{u"鑫博"_s, u"拼音：xīn bó"_s, u"平仄：平平"_s, u"笔画：24 + 12 = 36"_s, u"规范字：二级"_s,
                        u"多音字：鑫 xīn / xùn"_s};
     QTest::newRow("traditional form when it differs")
         << u"长发 鑫博 行"_s << 0
         << QStringList{u"长发"_s, u"拼音：zhǎng fā"_s, u"平仄：仄平"_s, u"笔画：4 + 5 = 9"_s,
-                       u"繁体：長發(髮)"_s, u"多音字：长 zhǎng / cháng"_s, u"多音字：发 fā / fà"_s};
+                       u"繁体：長髮"_s, u"繁体各形：发 發 / 髮"_s, u"规范字：一级"_s, u"多音字：长 zhǎng / cháng"_s,
+                       u"多音字：发 fā / fà"_s};
+    QTest::newRow("a repeated character lists its readings once")
+        << u"子子"_s << 0
+        << QStringList{u"子子"_s, u"拼音：zǐ zǐ"_s, u"平仄：仄仄"_s, u"音韵：双声 叠韵 同调"_s, u"笔画：3 + 3 = 6"_s,
+                       u"规范字：一级"_s, u"多音字：子 zǐ / zi"_s};
     QTest::newRow("customary reading first")
         << u"长发 鑫博 行"_s << 6
-        << QStringList{u"行"_s, u"拼音：xíng"_s, u"平仄：平"_s, u"笔画：6"_s,
+        << QStringList{u"行"_s, u"拼音：xíng"_s, u"平仄：平"_s, u"笔画：6"_s, u"规范字：一级"_s,
                        u"多音字：行 xíng / háng / héng / hàng / xìng"_s};
     QTest::newRow("a Latin word shows no reading") << u"鑫 Rain 博"_s << 3 << QStringList{u"Rain"_s};
     QTest::newRow("a name that looks like markup shows as typed")
         << u"<b>鑫</b>"_s << 1 << QStringList{u"<b>鑫</b>"_s, u"拼音：xīn"_s, u"平仄：平"_s, u"笔画：24"_s,
-                                             u"多音字：鑫 xīn / xùn"_s};
+                                             u"规范字：二级"_s, u"多音字：鑫 xīn / xùn"_s};
     QTest::newRow("over a space nothing shows") << u"鑫 博"_s << 1 << QStringList();
     QTest::newRow("a line break ends a name") << u"鑫\n博"_s << 2
-                                              << QStringList{u"博"_s, u"拼音：bó"_s, u"平仄：平"_s, u"笔画：12"_s};
+                                              << QStringList{u"博"_s, u"拼音：bó"_s, u"平仄：平"_s, u"笔画：12"_s,
+                                                             u"规范字：一级"_s};
 }
 
 void TestNameDetails::toolTipReadsTheNameUnderThePointer()
@@ -166,6 +198,7 @@ void TestNameDetails::toolTipReadsTheNameUnderThePointer()
     QFETCH(int, position);
     QFETCH(QStringList, lines);
 
+    form->dxButton3Click();
     memo->setPlainText(text);
     const QString shown = toolTipAt(position);
     if (lines.isEmpty()) {
@@ -178,6 +211,7 @@ void TestNameDetails::toolTipReadsTheNameUnderThePointer()
 void TestNameDetails::toolTipOfALongRunReadsItsStart()
 {
     // Nine full boxes, and every space typed away: one run of 5 M characters.
+    form->dxButton3Click();
     memo->setPlainText(u"鑫"_s.repeated(5'308'335));
     const QString shown = toolTipAt(10);
     QVERIFY2(shown.contains(u"鑫"_s.repeated(32) + u"…"_s), qPrintable(shown.left(300)));
@@ -244,18 +278,29 @@ void TestNameDetails::rowsInTheMemosOrder()
     QCOMPARE(names.size(), 81);
     QCOMPARE(names.join(u' ') + u' ', memo->toPlainText());
     const QAbstractItemModel *model = details->table()->model();
+    // Every column but the meanings, which the unit test reads.
     const auto row = [model](int r) {
         QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
+        for (int column = 0; column < NameTableModel::Meaning; ++column)
             cells.append(model->index(r, column).data().toString());
         return cells;
     };
-    QCOMPARE(row(1), (QStringList{u"鑫博"_s, u"xīn bó"_s, u"平平"_s, u"24 + 12"_s, u"36"_s, QString()}));
-    QCOMPARE(row(2), (QStringList{u"鑫鑫"_s, u"xīn xīn"_s, u"平平"_s, u"24 + 24"_s, u"48"_s, QString()}));
-    QCOMPARE(row(3), (QStringList{u"鑫"_s, u"xīn"_s, u"平"_s, u"24"_s, u"24"_s, QString()}));
-    QCOMPARE(row(4 * 9 + 4), (QStringList{u"RainRain"_s, QString(), QString(), QString(), QString(), QString()}));
-    QCOMPARE(row(6 * 9 + 7), (QStringList{u"长发"_s, u"zhǎng fā"_s, u"仄平"_s, u"4 + 5"_s, u"9"_s, u"長發(髮)"_s}));
-    QCOMPARE(row(8 * 9 + 8), (QStringList{u"龍龍"_s, u"lóng lóng"_s, u"平平"_s, u"16 + 16"_s, u"32"_s, QString()}));
+    QCOMPARE(model->columnCount(), int(NameTableModel::ColumnCount));
+    QCOMPARE(row(1), (QStringList{u"鑫博"_s, u"xīn bó"_s, u"鑫 xùn"_s, u"平平"_s, u"24 + 12"_s, u"36"_s, QString(),
+                                  u"二级"_s, QString(), QString()}));
+    const QString xinXin = Homophones::available() ? u"近音 信心；同音 欣欣；同音 心心"_s : QString();
+    QCOMPARE(row(2), (QStringList{u"鑫鑫"_s, u"xīn xīn"_s, u"鑫 xùn"_s, u"平平"_s, u"24 + 24"_s, u"48"_s, QString(),
+                                  u"二级"_s, u"双声 叠韵 同调"_s, xinXin}));
+    QCOMPARE(row(3), (QStringList{u"鑫"_s, u"xīn"_s, u"鑫 xùn"_s, u"平"_s, u"24"_s, u"24"_s, QString(), u"二级"_s,
+                                  QString(), QString()}));
+    QCOMPARE(row(4 * 9 + 4), (QStringList{u"RainRain"_s, QString(), QString(), QString(), QString(), QString(),
+                                          QString(), QString(), QString(), QString()}));
+    QCOMPARE(row(6 * 9 + 7), (QStringList{u"长发"_s, u"zhǎng fā"_s, u"长 cháng；发 fà"_s, u"仄平"_s, u"4 + 5"_s,
+                                          u"9"_s, u"長髮"_s, u"一级"_s, QString(),
+                                          Homophones::available() ? u"近音 章法"_s : QString()}));
+    QCOMPARE(row(8 * 9 + 8), (QStringList{u"龍龍"_s, u"lóng lóng"_s, u"龍 máng"_s, u"平平"_s, u"16 + 16"_s,
+                                          u"32"_s, QString(), u"表外字 龍"_s, u"双声 叠韵 同调"_s,
+                                          Homophones::available() ? u"同音 隆隆；近音 弄弄"_s : QString()}));
 }
 
 void TestNameDetails::headerClicksSortStablyAndBack_data()
@@ -289,10 +334,8 @@ void TestNameDetails::headerClicksSortStablyAndBack()
     QVERIFY(details);
     const QStringList memoOrder = shownNames();
     QHeaderView *header = details->table()->horizontalHeader();
-    const QPoint onHeader(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                          header->height() / 2);
 
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+    clickHeader(details, column);
     QCOMPARE(header->sortIndicatorSection(), column);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QStringList sorted = shownNames();
@@ -300,13 +343,13 @@ void TestNameDetails::headerClicksSortStablyAndBack()
     sorted.removeDuplicates();
     QCOMPARE(sorted, ascending);
 
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+    clickHeader(details, column);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     const QStringList down = shownNames();
     QCOMPARE(down.first(), descendingFirst);
     QCOMPARE(down.last(), ascending.first());
 
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+    clickHeader(details, column);
     QCOMPARE(shownNames(), memoOrder);
     QCOMPARE(header->sortIndicatorSection(), -1);
 }
@@ -365,17 +408,22 @@ void TestNameDetails::copiesRowsAsTabSeparatedText()
     QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
     QCOMPARE(lines.size(), 1 + 81 + 1);
     QCOMPARE(lines.first(), copiedHeader);
-    QCOMPARE(lines.at(2), u"鑫博\txīn bó\t平平\t24 + 12\t36\t"_s);
+    const QString xin = u"鑫 used in names"_s;
+    const QString bo = u"博 "_s + model(details)->index(1 * 9 + 1, NameTableModel::Meaning).data().toString().mid(2);
+    QCOMPARE(lines.at(2), u"鑫博\txīn bó\t鑫 xùn\t平平\t24 + 12\t36\t\t二级\t\t\t"_s + xin + u'；' + bo);
     // A tab inside a name stays inside its cell.
-    QCOMPARE(lines.at(3), u"\"鑫A\tB\"\txīn\t平\t24\t24\t"_s);
+    QCOMPARE(lines.at(3), u"\"鑫A\tB\"\txīn\t鑫 xùn\t平\t24\t24\t\t二级\t\t\t"_s + xin);
     QCOMPARE(lines.last(), QString());
 
     table->selectRow(1);
     table->selectionModel()->select(table->model()->index(9, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             copiedHeader + u"\n鑫博\txīn bó\t平平\t24 + 12\t36\t\n博鑫\tbó xīn\t平平\t12 + 24\t36\t\n"_s);
+    const QStringList two = QGuiApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(two.size(), 4);
+    QCOMPARE(two.at(0), copiedHeader);
+    QVERIFY(two.at(1).startsWith(u"鑫博\txīn bó\t"_s));
+    QVERIFY(two.at(2).startsWith(u"博鑫\tbó xīn\t"_s));
 }
 
 void TestNameDetails::longNamesShowTheirStartAndCopyWhole()
@@ -409,7 +457,7 @@ void TestNameDetails::followsTheNextStartNaming()
     QCOMPARE(shownNames().first(), u"鑫鑫"_s);
     startNaming({u"长"_s, u"发"_s});
     QCOMPARE(shownNames().mid(0, 2), (QStringList{u"长长"_s, u"长发"_s}));
-    QCOMPARE(details->table()->model()->index(1, NameTableModel::Traditional).data().toString(), u"長發(髮)"_s);
+    QCOMPARE(details->table()->model()->index(1, NameTableModel::Traditional).data().toString(), u"長髮"_s);
     QVERIFY(details->isVisible());
 }
 
@@ -448,12 +496,139 @@ void TestNameDetails::screenReaderReadsTheTable()
     QAccessibleTableInterface *cells = table->tableInterface();
     QVERIFY(cells);
     QCOMPARE(cells->rowCount(), 81);
-    QCOMPARE(cells->columnCount(), 6);
+    QCOMPARE(cells->columnCount(), int(NameTableModel::ColumnCount));
     QCOMPARE(cells->cellAt(1, 0)->text(QAccessible::Name), u"鑫博"_s);
     QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), u"xīn bó"_s);
-    QCOMPARE(cells->columnDescription(2), u"平仄"_s);
+    QCOMPARE(cells->columnDescription(NameTableModel::Tones), u"平仄"_s);
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(details);
     QCOMPARE(window->text(QAccessible::Name), applicationTitle);
+}
+
+void TestNameDetails::noToolTipBeforeStartNaming()
+{
+    // The usage text the memo starts with is no list of names.
+    QVERIFY(memo->toPlainText().startsWith(u"使用方法："_s));
+    QCOMPARE(toolTipAt(2), QString());
+    form->dxButton3Click();
+    memo->setPlainText(u"使用方法"_s);
+    QVERIFY(!toolTipAt(2).isEmpty());
+}
+
+void TestNameDetails::surnameStandsBeforeEveryName()
+{
+    startNaming({u"子"_s, u"腾"_s, u"统"_s});
+    NameDetailsWindow *details = openDetails();
+    QVERIFY(details);
+    // First in the Tab order.
+    QCOMPARE(details->surnameField()->nextInFocusChain(), details->filterField());
+    QLineEdit *surname = details->surnameField();
+    surname->setFocus();
+    QTest::sendKeyEvent(QTest::Click, surname, Qt::Key_unknown, u"杜"_s, Qt::NoModifier);
+    const QAbstractItemModel *shown = model(details);
+    const auto cell = [shown](int row, int column) { return shown->index(row, column).data().toString(); };
+    // Row 2: 子, then 腾.
+    QCOMPARE(cell(1, NameTableModel::Name), u"杜子腾"_s);
+    QCOMPARE(cell(1, NameTableModel::Pinyin), u"dù zǐ téng"_s);
+    QCOMPARE(cell(1, NameTableModel::Tones), u"仄仄平"_s);
+    QCOMPARE(cell(1, NameTableModel::Strokes), u"7 + 3 + 13"_s);
+    QCOMPARE(cell(1, NameTableModel::StrokeSum), u"23"_s);
+    QCOMPARE(cell(1, NameTableModel::Traditional), u"杜子騰"_s);
+    // An empty box leaves the surname alone.
+    QCOMPARE(cell(3 * 9 + 3, NameTableModel::Name), u"杜"_s);
+
+    surname->selectAll();
+    QTest::sendKeyEvent(QTest::Click, surname, Qt::Key_unknown, u"范"_s, Qt::NoModifier);
+    // Row 3: 子, then 统.
+    QCOMPARE(cell(2 * 9 + 2, NameTableModel::Name), u"范统统"_s);
+    QCOMPARE(cell(2, NameTableModel::Traditional), u"范子統"_s);
+    if (Homophones::available()) {
+        QCOMPARE(cell(2 * 9, NameTableModel::Name), u"范统子"_s);
+        const int fanTong = 2 * 9 + 3;
+        QCOMPARE(cell(fanTong, NameTableModel::Name), u"范统"_s);
+        QVERIFY2(cell(fanTong, NameTableModel::Homophones).startsWith(u"同音 饭桶"_s),
+                 qPrintable(cell(fanTong, NameTableModel::Homophones)));
+    }
+
+    details->table()->setFocus();
+    details->table()->selectRow(2 * 9 + 3);
+    QTest::keyClick(details->table(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(copied.at(0), copiedHeader);
+    QVERIFY2(copied.at(1).startsWith(u"范统\tfàn tǒng\t\t仄仄\t8 + 9\t17\t范統\t一级\t"_s), qPrintable(copied.at(1)));
+}
+
+void TestNameDetails::filtersByTonesStrokesAndWarnings_data()
+{
+    QTest::addColumn<QString>("tones");
+    QTest::addColumn<int>("fewest");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<bool>("hideWarnings");
+    QTest::addColumn<QStringList>("names");
+
+    // Boxes 长 (4, zhǎng), 发 (5, fā), 龍 (16, lóng, a 表外字) and 㐂 (6, no reading).
+    QTest::newRow("仄平") << u"仄平"_s << 0 << 0 << false << QStringList{u"长发"_s, u"长龍"_s};
+    QTest::newRow("平仄 with spaces typed") << u"平 仄"_s << 0 << 0 << false << QStringList{u"发长"_s, u"龍长"_s};
+    QTest::newRow("9 to 10 strokes") << QString() << 9 << 10 << false
+                                     << QStringList{u"长发"_s, u"长㐂"_s, u"发长"_s, u"发发"_s, u"㐂长"_s};
+    QTest::newRow("at least 30 strokes") << QString() << 30 << 0 << false << QStringList{u"龍龍"_s};
+    // 长长 sounds like 涨涨, 长发 like 章法, 发长 like 法杖: only 发发 is left.
+    QTest::newRow("without warnings") << QString() << 0 << 0 << true << QStringList{u"发发"_s};
+    QTest::newRow("all three") << u"平平"_s << 1 << 10 << true << QStringList{u"发发"_s};
+}
+
+void TestNameDetails::filtersByTonesStrokesAndWarnings()
+{
+    QFETCH(QString, tones);
+    QFETCH(int, fewest);
+    QFETCH(int, most);
+    QFETCH(bool, hideWarnings);
+    QFETCH(QStringList, names);
+    if (hideWarnings && !Homophones::available())
+        QSKIP("the homophones' word list (rime-data-terra-pinyin) is not installed");
+
+    startNaming({u"长"_s, u"发"_s, u"龍"_s, u"㐂"_s});
+    NameDetailsWindow *details = openDetails();
+    QVERIFY(details);
+    details->toneField()->setFocus();
+    QTest::sendKeyEvent(QTest::Click, details->toneField(), Qt::Key_unknown, tones, Qt::NoModifier);
+    details->fewestStrokesField()->setValue(fewest);
+    details->mostStrokesField()->setValue(most);
+    if (hideWarnings)
+        QTest::mouseClick(details->hideWarningsBox(), Qt::LeftButton, {}, QPoint(4, details->hideWarningsBox()->height() / 2));
+    QCOMPARE(details->hideWarningsBox()->isChecked(), hideWarnings);
+    QStringList shown = shownNames();
+    shown.removeIf([](const QString &name) { return name.size() != 2; });
+    QCOMPARE(shown, names);
+}
+
+void TestNameDetails::newColumnsSort_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+
+    // Boxes 长, 鑫 and 龍: 一级, 二级, 表外字.
+    QTest::newRow("规范字 from 一级 to 表外字") << int(NameTableModel::Level) << u"长长"_s << u"龍龍"_s;
+    QTest::newRow("其他读音 by its text") << int(NameTableModel::OtherReadings) << u"鑫鑫"_s << u"龍长"_s;
+    QTest::newRow("音韵 by its text") << int(NameTableModel::Sounds) << u"长鑫"_s << u"龍龍"_s;
+    QTest::newRow("繁体 by its text") << int(NameTableModel::Traditional) << u"鑫鑫"_s << u"龍长"_s;
+}
+
+void TestNameDetails::newColumnsSort()
+{
+    QFETCH(int, column);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+
+    startNaming({u"长"_s, u"鑫"_s, u"龍"_s});
+    NameDetailsWindow *details = openDetails();
+    QVERIFY(details);
+    clickHeader(details, column);
+    QCOMPARE(details->table()->horizontalHeader()->sortIndicatorSection(), column);
+    QStringList names = shownNames();
+    names.removeIf([](const QString &name) { return name.size() != 2; });
+    QCOMPARE(names.first(), first);
+    QCOMPARE(names.last(), last);
 }
 
 QTEST_MAIN(TestNameDetails)

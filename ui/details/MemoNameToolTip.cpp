@@ -73,12 +73,18 @@ QString MemoNameToolTip::describe(QStringView name)
         lines.append(u"拼音：%1"_s.arg(reading.pinyin));
         lines.append(u"平仄：%1"_s.arg(reading.tones));
     }
+    if (const QString notes = soundNotes(reading.sounds); !notes.isEmpty())
+        lines.append(u"音韵：%1"_s.arg(notes));
     if (!reading.strokes.isEmpty()) {
         lines.append(reading.strokes.contains(u'+') ? u"笔画：%1 = %2"_s.arg(reading.strokes).arg(reading.strokeSum)
                                                     : u"笔画：%1"_s.arg(reading.strokes));
     }
     if (reading.traditionalDiffers)
         lines.append(u"繁体：%1"_s.arg(reading.traditional));
+    for (const QString &forms : reading.otherTraditional)
+        lines.append(u"繁体各形：%1"_s.arg(forms));
+    if (const QString level = reading.levelText(); !level.isEmpty())
+        lines.append(u"规范字：%1"_s.arg(level));
     for (const NameReading::Polyphone &polyphone : reading.polyphones)
         lines.append(u"多音字：%1 %2"_s.arg(polyphone.character, polyphone.readings.join(u" / "_s)));
     return lines.join(u'\n');
@@ -88,6 +94,11 @@ bool MemoNameToolTip::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_memo || event->type() != QEvent::ToolTip)
         return false;
+    if (!m_namesShown) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
     auto *help = static_cast<QHelpEvent *>(event);
     const QString text = m_memo->toPlainText();
     const auto [start, end] = nameAt(m_memo, text, help->pos());

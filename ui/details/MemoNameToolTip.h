@@ -19,6 +19,10 @@ class MemoNameToolTip : public QObject
 public:
     explicit MemoNameToolTip(TMemo *memo);
 
+    // The tooltip is for names: it shows nothing until a start naming has put
+    // names in the memo (not over the usage text the memo starts with).
+    void namesShown() { m_namesShown = true; }
+
     // Where the run under point (in the memo's coordinates) stands in text,
     // the memo's text: an empty range over a space, a line break or past
     // the text.
@@ -34,4 +38,5 @@ protected:
 
 private:
     TMemo *m_memo;
+    bool m_namesShown = false;
 };

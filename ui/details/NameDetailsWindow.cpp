@@ -4,12 +4,17 @@
 #include "NameTableModel.h"
 #include "platform/ApplicationTitle.h"
 
+#include "Homophones.h"
+
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -71,7 +76,12 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     , m_shown(new NameFilterModel(m_names, this))
     , m_pages(new QStackedWidget(this))
     , m_nothingYet(new QLabel(u"还没有可显示的名称：请先按“开始起名”。"_s, m_pages))
+    , m_surname(new QLineEdit)
     , m_filter(new QLineEdit)
+    , m_tones(new QLineEdit)
+    , m_fewestStrokes(new QSpinBox)
+    , m_mostStrokes(new QSpinBox)
+    , m_hideWarnings(new QCheckBox(u"隐藏有提醒的名称"_s))
     , m_table(new RowTable(this))
 {
     setWindowTitle(Platform::applicationTitle());
@@ -83,6 +93,18 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     m_filter->setPlaceholderText(u"按名称或拼音筛选（如 xin）"_s);
     m_filter->setAccessibleName(u"筛选"_s);
     m_filter->setClearButtonEnabled(true);
+
+    m_surname->setPlaceholderText(u"姓氏"_s);
+    m_surname->setAccessibleName(u"姓氏"_s);
+    m_surname->setMaxLength(2);
+    m_tones->setPlaceholderText(u"平仄（如 仄平）"_s);
+    m_tones->setAccessibleName(u"平仄"_s);
+    for (QSpinBox *strokes : {m_fewestStrokes, m_mostStrokes}) {
+        strokes->setRange(0, 999);
+        strokes->setSpecialValueText(u"不限"_s);
+    }
+    m_fewestStrokes->setAccessibleName(u"最少笔画"_s);
+    m_mostStrokes->setAccessibleName(u"最多笔画"_s);
 
     m_table->setModel(m_shown);
     m_table->setAccessibleName(u"名称详情"_s);
@@ -100,17 +122,47 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     header->setStretchLastSection(true);
     header->resizeSection(NameTableModel::Name, nameColumnWidth);
     header->resizeSection(NameTableModel::Pinyin, pinyinColumnWidth);
-    for (const int column : {NameTableModel::Tones, NameTableModel::StrokeSum})
+    for (const int column : {NameTableModel::Tones, NameTableModel::StrokeSum, NameTableModel::Level,
+                             NameTableModel::Sounds})
         header->resizeSection(column, narrowColumnWidth);
-    header->resizeSection(NameTableModel::Strokes, pinyinColumnWidth);
+    for (const int column : {NameTableModel::Strokes, NameTableModel::OtherReadings, NameTableModel::Homophones})
+        header->resizeSection(column, pinyinColumnWidth);
     connect(header, &QHeaderView::sectionClicked, this, &NameDetailsWindow::sortBy);
     connect(m_filter, &QLineEdit::textChanged, m_shown, &NameFilterModel::setFilterText);
+    connect(m_surname, &QLineEdit::textChanged, m_names, &NameTableModel::setSurname);
+    connect(m_tones, &QLineEdit::textChanged, m_shown, &NameFilterModel::setTonePattern);
+    const auto strokeRange = [this] { m_shown->setStrokeRange(m_fewestStrokes->value(), m_mostStrokes->value()); };
+    connect(m_fewestStrokes, &QSpinBox::valueChanged, this, strokeRange);
+    connect(m_mostStrokes, &QSpinBox::valueChanged, this, strokeRange);
+    connect(m_hideWarnings, &QCheckBox::toggled, m_shown, &NameFilterModel::setHideWarnings);
 
     auto *tablePage = new QWidget(m_pages);
     auto *tableLayout = new QVBoxLayout(tablePage);
     tableLayout->setContentsMargins(0, 0, 0, 0);
-    tableLayout->addWidget(m_filter);
+    auto *fields = new QHBoxLayout;
+    fields->addWidget(m_surname, 1);
+    fields->addWidget(m_filter, 3);
+    fields->addWidget(m_tones, 2);
+    fields->addWidget(new QLabel(u"笔画"_s));
+    fields->addWidget(m_fewestStrokes);
+    fields->addWidget(new QLabel(u"至"_s));
+    fields->addWidget(m_mostStrokes);
+    fields->addWidget(m_hideWarnings);
+    tableLayout->addLayout(fields);
     tableLayout->addWidget(m_table);
+    if (!Homophones::available()) {
+        auto *noWords = new QLabel(u"未找到常用词表（rime-data-terra-pinyin），谐音一栏空着。"_s, tablePage);
+        noWords->setObjectName(u"noWordList"_s);
+        tableLayout->addWidget(noWords);
+    }
+    // The surname first: it changes what every row reads.
+    setTabOrder(m_surname, m_filter);
+    setTabOrder(m_filter, m_tones);
+    setTabOrder(m_tones, m_fewestStrokes);
+    setTabOrder(m_fewestStrokes, m_mostStrokes);
+    setTabOrder(m_mostStrokes, m_hideWarnings);
+    setTabOrder(m_hideWarnings, m_table);
+    setTabOrder(m_table, m_surname);
     m_pages->addWidget(m_nothingYet);
     m_pages->addWidget(tablePage);
 

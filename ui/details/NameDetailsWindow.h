@@ -6,13 +6,16 @@
 
 class NameFilterModel;
 class NameTableModel;
+class QCheckBox;
 class QLabel;
+class QSpinBox;
 class QLineEdit;
 class QStackedWidget;
 class QTableView;
 
 // 名称详情: the names of the last start naming in a table, with their
-// pinyin, tones, strokes and traditional forms. A window of its own, owned
+// pinyin, tones, strokes, traditional forms and checks, after a surname
+// when one is given, filtered by name or pinyin, 平仄, strokes and warnings. A window of its own, owned
 // by the main window; Esc closes it.
 class NameDetailsWindow : public QWidget
 {
@@ -26,6 +29,11 @@ public:
 
     QTableView *table() const { return m_table; }
     QLineEdit *filterField() const { return m_filter; }
+    QLineEdit *surnameField() const { return m_surname; }
+    QLineEdit *toneField() const { return m_tones; }
+    QSpinBox *fewestStrokesField() const { return m_fewestStrokes; }
+    QSpinBox *mostStrokesField() const { return m_mostStrokes; }
+    QCheckBox *hideWarningsBox() const { return m_hideWarnings; }
 
     // The selected rows, or every row shown when none is, as tab-separated
     // text with a header line, in the order shown.
@@ -42,6 +50,11 @@ private:
     NameFilterModel *m_shown;
     QStackedWidget *m_pages;
     QLabel *m_nothingYet;
+    QLineEdit *m_surname;
     QLineEdit *m_filter;
+    QLineEdit *m_tones;
+    QSpinBox *m_fewestStrokes;
+    QSpinBox *m_mostStrokes;
+    QCheckBox *m_hideWarnings;
     QTableView *m_table;
 };

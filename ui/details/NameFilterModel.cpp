@@ -9,9 +9,41 @@ NameFilterModel::NameFilterModel(NameTableModel *names, QObject *parent)
 
 void NameFilterModel::setFilterText(const QString &text)
 {
-    if (text == m_filter.text)
+    NameTableModel::Filter filter = NameTableModel::filterFor(text);
+    filter.tones = m_filter.tones;
+    filter.fewestStrokes = m_filter.fewestStrokes;
+    filter.mostStrokes = m_filter.mostStrokes;
+    filter.hideWarnings = m_filter.hideWarnings;
+    apply(filter);
+}
+
+void NameFilterModel::setTonePattern(const QString &tones)
+{
+    NameTableModel::Filter filter = m_filter;
+    filter.tones = tones.simplified().remove(u' ');
+    apply(filter);
+}
+
+void NameFilterModel::setStrokeRange(int fewest, int most)
+{
+    NameTableModel::Filter filter = m_filter;
+    filter.fewestStrokes = fewest;
+    filter.mostStrokes = most;
+    apply(filter);
+}
+
+void NameFilterModel::setHideWarnings(bool hide)
+{
+    NameTableModel::Filter filter = m_filter;
+    filter.hideWarnings = hide;
+    apply(filter);
+}
+
+void NameFilterModel::apply(const NameTableModel::Filter &filter)
+{
+    if (filter == m_filter)
         return;
-    m_filter = NameTableModel::filterFor(text);
+    m_filter = filter;
     invalidateRowsFilter();
 }
 

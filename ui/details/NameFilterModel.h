@@ -15,12 +15,19 @@ public:
     explicit NameFilterModel(NameTableModel *names, QObject *parent = nullptr);
 
     void setFilterText(const QString &text);
+    // 平仄 as typed: 仄平 keeps the names that read oblique, then level.
+    void setTonePattern(const QString &tones);
+    // Total strokes from fewest to most; 0 leaves that end open.
+    void setStrokeRange(int fewest, int most);
+    void setHideWarnings(bool hide);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    void apply(const NameTableModel::Filter &filter);
+
     NameTableModel *m_names;
     NameTableModel::Filter m_filter;
 };

@@ -1,5 +1,7 @@
 #include "NameTableModel.h"
 
+#include "Homophones.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -8,7 +10,7 @@ namespace {
 
 constexpr size_t entryCount = std::tuple_size_v<NameEntries>;
 
-int compareViews(std::array<QStringView, 3> left, std::array<QStringView, 3> right)
+int compareViews(std::array<QStringView, 6> left, std::array<QStringView, 6> right)
 {
     size_t l = 0;
     size_t r = 0;
@@ -47,7 +49,67 @@ void NameTableModel::setEntries(const NameEntries &entries)
     m_hasEntries = true;
     m_shown = {};
     m_full = {};
+    m_checks = {};
     endResetModel();
+}
+
+void NameTableModel::setSurname(const QString &surname)
+{
+    if (surname == m_surname)
+        return;
+    beginResetModel();
+    m_surname = surname;
+    m_surnameReading = surname.isEmpty() ? NameReading() : readSurname(surname, Polyphones::Skipped);
+    m_checks = {};
+    endResetModel();
+}
+
+bool NameTableModel::isShort(int row) const
+{
+    return m_entries[size_t(row) / entryCount].size() <= shownCharacters
+           && m_entries[size_t(row) % entryCount].size() <= shownCharacters;
+}
+
+// The checks read a name whole, across its parts (长 and 发 are 長髮, 杜 and
+// 子腾 sound like 肚子疼), so they are read per row, once it is asked for.
+const NameTableModel::Checks &NameTableModel::checks(int row) const
+{
+    std::optional<Checks> &cached = m_checks[size_t(row)];
+    if (!cached) {
+        const QString &a = m_entries[size_t(row) / entryCount];
+        const QString &b = m_entries[size_t(row) % entryCount];
+        const auto start = [](const QString &entry) {
+            qsizetype length = std::min(entry.size(), shownCharacters);
+            if (length < entry.size() && entry.at(length).isLowSurrogate())
+                --length;
+            return QStringView(entry).left(length);
+        };
+        const QString given = start(a).toString().append(start(b));
+        Checks c;
+        c.reading = readName(given, Polyphones::Listed, m_surname);
+        c.traditional = c.reading.traditionalDiffers ? c.reading.traditional : QString();
+        c.sounds = soundNotes(c.reading.sounds);
+        cached = std::move(c);
+    }
+    return *cached;
+}
+
+const QString &NameTableModel::homophones(int row) const
+{
+    const Checks &c = checks(row);
+    if (!c.homophonesRead) {
+        Checks &writable = *m_checks[size_t(row)];
+        const QString name = m_surname + m_entries[size_t(row) / entryCount] + m_entries[size_t(row) % entryCount];
+        writable.homophones = Homophones::describe(Homophones::shared().find(name, c.reading.sounds));
+        writable.homophonesRead = true;
+    }
+    return c.homophones;
+}
+
+bool NameTableModel::hasWarning(int row) const
+{
+    const Checks &c = checks(row);
+    return !c.reading.outsideStandard.isEmpty() || c.reading.unknownReading || !homophones(row).isEmpty();
 }
 
 int NameTableModel::rowCount(const QModelIndex &parent) const
@@ -90,31 +152,58 @@ NameTableModel::Pieces NameTableModel::pieces(int row, int column, Whole whole) 
     const size_t i = size_t(row) / entryCount;
     const size_t j = size_t(row) % entryCount;
     if (column == Name)
-        return {m_entries[i], {}, m_entries[j], {}};
+        return {m_surname, {}, m_entries[i], {}, m_entries[j], {}};
+    const auto single = [](const QString &text) { return Pieces{{}, {}, {}, {}, {}, text}; };
+    switch (column) {
+    case OtherReadings:
+        return single(checks(row).reading.otherReadings);
+    case Level:
+        return single(checks(row).reading.levelText());
+    case Sounds:
+        return single(checks(row).sounds);
+    case Homophones:
+        return single(homophones(row));
+    case Meaning:
+        return single(checks(row).reading.definitions);
+    case Traditional:
+        if (isShort(row))
+            return single(checks(row).traditional);
+        break;
+    default:
+        break;
+    }
     const Shown &a = shown(i);
     const Shown &b = shown(j);
     const bool isFull = whole == Whole::Full;
     const NameReading &x = isFull ? full(i) : a.reading;
     const NameReading &y = isFull ? full(j) : b.reading;
-    const auto joined = [&](const QString &first, QStringView separator, const QString &second) {
-        return Pieces{first, first.isEmpty() || second.isEmpty() ? QStringView() : separator, second, {},
-                      !isFull && a.cut, !isFull && b.cut};
+    const NameReading &s = m_surnameReading;
+    const auto joined = [&](const QString &prefix, const QString &first, QStringView separator, const QString &second) {
+        const bool restEmpty = first.isEmpty() && second.isEmpty();
+        return Pieces{prefix,
+                      prefix.isEmpty() || restEmpty ? QStringView() : separator,
+                      first,
+                      first.isEmpty() || second.isEmpty() ? QStringView() : separator,
+                      second,
+                      {},
+                      !isFull && a.cut,
+                      !isFull && b.cut};
     };
     switch (column) {
     case Pinyin:
-        return joined(x.pinyin, u" ", y.pinyin);
+        return joined(s.pinyin, x.pinyin, u" ", y.pinyin);
     case Tones:
-        return joined(x.tones, {}, y.tones);
+        return joined(s.tones, x.tones, {}, y.tones);
     case Strokes:
-        return joined(x.strokes, u" + ", y.strokes);
+        return joined(s.strokes, x.strokes, u" + ", y.strokes);
     case StrokeSum:
-        if (!a.totals.hasStrokes && !b.totals.hasStrokes)
+        if (!a.totals.hasStrokes && !b.totals.hasStrokes && s.strokeSum == 0)
             return {};
-        return {{}, {}, {}, QString::number(a.totals.strokeSum + b.totals.strokeSum)};
+        return single(QString::number(s.strokeSum + a.totals.strokeSum + b.totals.strokeSum));
     case Traditional:
-        if (!a.totals.traditionalDiffers && !b.totals.traditionalDiffers)
+        if (!a.totals.traditionalDiffers && !b.totals.traditionalDiffers && !s.traditionalDiffers)
             return {};
-        return joined(x.traditional, {}, y.traditional);
+        return joined(s.traditional, x.traditional, {}, y.traditional);
     default:
         return {};
     }
@@ -124,8 +213,9 @@ QString NameTableModel::text(int row, int column) const
 {
     const Pieces p = pieces(row, column, Whole::Full);
     QString whole;
-    whole.reserve(p.first.size() + p.separator.size() + p.second.size() + p.tail.size());
-    whole.append(p.first).append(p.separator).append(p.second).append(p.tail);
+    whole.reserve(p.prefix.size() + p.prefixSeparator.size() + p.first.size() + p.separator.size()
+                  + p.second.size() + p.tail.size());
+    whole.append(p.prefix).append(p.prefixSeparator).append(p.first).append(p.separator).append(p.second).append(p.tail);
     return whole;
 }
 
@@ -141,7 +231,8 @@ QVariant NameTableModel::data(const QModelIndex &index, int role) const
     // 65,534 characters long, and laying that out for every cell painted
     // would take the view hundreds of milliseconds.
     const Pieces p = pieces(index.row(), index.column(), Whole::Shown);
-    const std::array<QStringView, 4> parts = {p.first, p.firstCut ? QStringView() : p.separator,
+    const std::array<QStringView, 6> parts = {p.prefix, p.prefixSeparator, p.first,
+                                              p.firstCut ? QStringView() : p.separator,
                                               p.firstCut ? QStringView() : p.second, p.tail};
     QString text;
     qsizetype room = shownCharacters;
@@ -149,7 +240,9 @@ QVariant NameTableModel::data(const QModelIndex &index, int role) const
         text += part.left(room);
         room -= std::min(room, part.size());
     }
-    const qsizetype whole = parts[0].size() + parts[1].size() + parts[2].size() + parts[3].size();
+    qsizetype whole = 0;
+    for (const QStringView part : parts)
+        whole += part.size();
     if (p.firstCut || (p.secondCut && !p.second.isEmpty()) || whole > shownCharacters) {
         // Not within a surrogate pair.
         if (!text.isEmpty() && text.back().isHighSurrogate())
@@ -164,7 +257,8 @@ QVariant NameTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Vertical || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     // In the order of Column.
-    static constexpr std::array<QStringView, ColumnCount> titles = {u"名称", u"拼音", u"平仄", u"笔画", u"总笔画", u"繁体"};
+    static constexpr std::array<QStringView, ColumnCount> titles = {
+        u"名称", u"拼音", u"其他读音", u"平仄", u"笔画", u"总笔画", u"繁体", u"规范字", u"音韵", u"谐音", u"释义"};
     if (section < 0 || section >= ColumnCount)
         return {};
     return titles[size_t(section)].toString();
@@ -176,7 +270,9 @@ NameTableModel::Pieces NameTableModel::sortPieces(int row, int column) const
         return pieces(row, column, Whole::Full);
     const NameReading &a = full(size_t(row) / entryCount);
     const NameReading &b = full(size_t(row) % entryCount);
-    return {a.sortPinyin, a.sortPinyin.isEmpty() || b.sortPinyin.isEmpty() ? QStringView() : u" ",
+    const QString &s = m_surnameReading.sortPinyin;
+    return {s, s.isEmpty() || (a.sortPinyin.isEmpty() && b.sortPinyin.isEmpty()) ? QStringView() : u" ",
+            a.sortPinyin, a.sortPinyin.isEmpty() || b.sortPinyin.isEmpty() ? QStringView() : u" ",
             b.sortPinyin, {}};
 }
 
@@ -188,9 +284,18 @@ int NameTableModel::compare(int left, int right, int column) const
         };
         return sum(left) - sum(right);
     }
+    if (column == Level) {
+        // 一级, 二级, 三级, then 表外字.
+        const auto rank = [this](int row) {
+            const NameReading &reading = checks(row).reading;
+            return reading.outsideStandard.isEmpty() ? reading.standardLevel : 4;
+        };
+        return rank(left) - rank(right);
+    }
     const Pieces l = sortPieces(left, column);
     const Pieces r = sortPieces(right, column);
-    return compareViews({l.first, l.separator, l.second}, {r.first, r.separator, r.second});
+    return compareViews({l.prefix, l.prefixSeparator, l.first, l.separator, l.second, l.tail},
+                        {r.prefix, r.prefixSeparator, r.first, r.separator, r.second, r.tail});
 }
 
 bool NameTableModel::contains(QStringView a, QStringView b, const QString &needle, Qt::CaseSensitivity cs)
@@ -211,6 +316,25 @@ NameTableModel::Filter NameTableModel::filterFor(const QString &typed)
 }
 
 bool NameTableModel::matches(int row, const Filter &filter) const
+{
+    if (filter.fewestStrokes > 0 || filter.mostStrokes > 0) {
+        const int sum = m_surnameReading.strokeSum + shown(size_t(row) / entryCount).totals.strokeSum
+                        + shown(size_t(row) % entryCount).totals.strokeSum;
+        if (sum < filter.fewestStrokes || (filter.mostStrokes > 0 && sum > filter.mostStrokes))
+            return false;
+    }
+    if (!filter.tones.isEmpty()) {
+        const QString tones = text(row, Tones);
+        if (tones != filter.tones
+            && (m_surname.isEmpty() || QStringView(tones).sliced(m_surnameReading.tones.size()) != filter.tones))
+            return false;
+    }
+    if (filter.hideWarnings && hasWarning(row))
+        return false;
+    return matchesText(row, filter);
+}
+
+bool NameTableModel::matchesText(int row, const Filter &filter) const
 {
     if (filter.text.isEmpty())
         return true;

@@ -20,11 +20,29 @@ class NameTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { Name, Pinyin, Tones, Strokes, StrokeSum, Traditional, ColumnCount };
+    // Every window that shows names shows these columns, in this order.
+    enum Column {
+        Name,
+        Pinyin,
+        OtherReadings,
+        Tones,
+        Strokes,
+        StrokeSum,
+        Traditional,
+        Level,
+        Sounds,
+        Homophones,
+        Meaning,
+        ColumnCount
+    };
 
     explicit NameTableModel(QObject *parent = nullptr);
 
     void setEntries(const NameEntries &entries);
+    // A surname of one or two characters stands before every name, and the
+    // readings and checks cover the whole name.
+    void setSurname(const QString &surname);
+    QString surname() const { return m_surname; }
     bool hasNames() const { return m_hasEntries; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -44,18 +62,33 @@ public:
         QString text;
         bool marked = false; // typed with tone marks
         QString key;         // what the pinyin is compared with
+        QString tones;       // 平仄 typed: 仄平
+        int fewestStrokes = 0; // 0: no bound
+        int mostStrokes = 0;
+        bool hideWarnings = false;
+
+        bool operator==(const Filter &) const = default;
     };
     static Filter filterFor(const QString &typed);
     // Whether the row's name holds the filter's text, or its pinyin does,
-    // with the tone marks when the filter has them and without when not.
+    // with the tone marks when the filter has them and without when not;
+    // and whether its tones are the pattern typed (the whole name's, or the
+    // name's after the surname), its total strokes within the range, and it
+    // has no warning when those are hidden.
     bool matches(int row, const Filter &filter) const;
+    // A warning: a character outside 通用规范汉字表, a homophone, an unknown
+    // reading.
+    bool hasWarning(int row) const;
 
     static constexpr qsizetype shownCharacters = 200;
 
 private:
-    // A cell's text, as it stands in two parts with a separator between.
+    // A cell's text, as it stands in parts: the surname's, then the two
+    // entries' with a separator between.
     struct Pieces
     {
+        QStringView prefix;
+        QStringView prefixSeparator;
         QStringView first;
         QStringView separator;
         QStringView second;
@@ -71,11 +104,25 @@ private:
         NameTotals totals;
     };
     enum class Whole { Shown, Full };
+    // What the checks say of a row: the whole name read when it is short,
+    // else the start of each entry as shown.
+    struct Checks
+    {
+        NameReading reading;
+        QString traditional;
+        QString sounds;
+        QString homophones;
+        bool homophonesRead = false;
+    };
 
     const Shown &shown(size_t entry) const;
     const NameReading &full(size_t entry) const;
     Pieces pieces(int row, int column, Whole whole) const;
     Pieces sortPieces(int row, int column) const;
+    const Checks &checks(int row) const;
+    bool matchesText(int row, const Filter &filter) const;
+    const QString &homophones(int row) const;
+    bool isShort(int row) const;
     // Whether needle stands in a followed by b.
     static bool contains(QStringView a, QStringView b, const QString &needle, Qt::CaseSensitivity cs);
 
@@ -83,4 +130,7 @@ private:
     bool m_hasEntries = false;
     mutable std::array<std::optional<Shown>, 9> m_shown;
     mutable std::array<std::optional<NameReading>, 9> m_full;
+    QString m_surname;
+    NameReading m_surnameReading;
+    mutable std::array<std::optional<Checks>, 81> m_checks;
 };
