@@ -137,9 +137,12 @@ QList<Homophones::Word> Homophones::find(const QString &name, const QList<NameRe
                                                [&](const Word &w) { return w.word == simplified; }))
             continue;
         words.append({simplified, entry.tones == tones, entry.frequency});
-        if (words.size() == mostWords)
-            break;
     }
+    // 同音 first, a name that is heard as the word; each kind best known first.
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word &a, const Word &b) { return a.sameTones && !b.sameTones; });
+    if (words.size() > mostWords)
+        words.resize(mostWords);
     return words;
 }
 

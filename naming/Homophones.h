@@ -38,7 +38,8 @@ public:
 
     bool isEmpty() const { return m_words.isEmpty(); }
     QString path() const { return m_path; }
-    // The best-known words first, at most mostWords, never the name itself.
+    // 同音 before 近音, the best-known words first, at most mostWords, never
+    // the name itself.
     QList<Word> find(const QString &name, const QList<NameReading::Sound> &sounds) const;
     // As a cell shows them: "同音 饭桶；近音 …".
     static QString describe(const QList<Word> &words);

@@ -288,7 +288,7 @@ void TestNameDetails::rowsInTheMemosOrder()
     QCOMPARE(model->columnCount(), int(NameTableModel::ColumnCount));
     QCOMPARE(row(1), (QStringList{u"鑫博"_s, u"xīn bó"_s, u"鑫 xùn"_s, u"平平"_s, u"24 + 12"_s, u"36"_s, QString(),
                                   u"二级"_s, QString(), QString()}));
-    const QString xinXin = Homophones::available() ? u"近音 信心；同音 欣欣；同音 心心"_s : QString();
+    const QString xinXin = Homophones::available() ? u"同音 欣欣；同音 心心；同音 新新"_s : QString();
     QCOMPARE(row(2), (QStringList{u"鑫鑫"_s, u"xīn xīn"_s, u"鑫 xùn"_s, u"平平"_s, u"24 + 24"_s, u"48"_s, QString(),
                                   u"二级"_s, u"双声 叠韵 同调"_s, xinXin}));
     QCOMPARE(row(3), (QStringList{u"鑫"_s, u"xīn"_s, u"鑫 xùn"_s, u"平"_s, u"24"_s, u"24"_s, QString(), u"二级"_s,
