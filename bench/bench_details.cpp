@@ -6,6 +6,7 @@
 // passes. Prints "figure <name> <value> ms". bench_window runs it under Xvfb.
 
 #include "CombineNames.h"
+#include "Homophones.h"
 #include "Startup.h"
 #include "Uname.h"
 #include "details/MemoNameToolTip.h"
@@ -207,6 +208,30 @@ int main(int argc, char *argv[])
         settle(100);
     }
 
+    // The homophones of 81 everyday names, once the word list is in memory:
+    // the 谐音 column of a table whose names are short enough to have any.
+    const double loadMs = [] {
+        QElapsedTimer timer;
+        timer.start();
+        const bool empty = Homophones::shared().isEmpty();
+        if (empty)
+            std::fprintf(stderr, "bench_details: no word list installed (rime-data-terra-pinyin)\n");
+        return double(timer.nsecsElapsed()) / 1e6;
+    }();
+    double lookUpMs = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        NameTableModel names;
+        names.setEntries({u"范"_s, u"统"_s, u"子"_s, u"腾"_s, u"长"_s, u"发"_s, u"鑫"_s, u"博"_s, u"王"_s});
+        names.setSurname(u"杜"_s);
+        QElapsedTimer timer;
+        timer.start();
+        int found = 0;
+        for (int row = 0; row < names.rowCount(); ++row)
+            found += names.text(row, NameTableModel::Homophones).isEmpty() ? 0 : 1;
+        lookUpMs = std::max(lookUpMs, double(timer.nsecsElapsed()) / 1e6);
+        std::printf("  %-44s %9.2f ms (%d names with homophones)\n", "homophones of 81 names", lookUpMs, found);
+    }
+
     const std::map<std::string, const char *> figures = {
         {"open", "worst-cjk-details-open"},
         {"sort", "worst-cjk-details-sort"},
@@ -218,6 +243,8 @@ int main(int argc, char *argv[])
         std::printf("figure %s %.1f ms\n", figure, worst[step]);
     // The same click with no table open, for what the table adds to it.
     std::printf("figure worst-cjk-start-naming-without-details %.1f ms\n", worst["start naming, no table yet"]);
+    std::printf("figure details-homophones-81-names %.2f ms\n", lookUpMs);
+    std::printf("figure details-word-list-first-use %.1f ms\n", loadMs);
     std::printf("figure worst-cjk-tooltip %.1f ms\n",
                 std::max(worst["tooltip on a 65,534-character name"], worst["tooltip on a 5 M character run"]));
     return 0;

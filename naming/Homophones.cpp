@@ -10,12 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr qsizetype longestWord = 4;
-
-} // namespace
-
 QStringList Homophones::candidatePaths()
 {
     QStringList paths;

@@ -27,6 +27,8 @@ public:
     // 肚子疼 802; below it most words are technical terms and place names.
     static constexpr double knownFrequency = 600;
     static constexpr qsizetype mostWords = 3;
+    // The words compared with a name have two to this many characters.
+    static constexpr qsizetype longestWord = 4;
 
     // The list, loaded on the first call from the first file of
     // candidatePaths() that exists.

@@ -3,6 +3,7 @@
 #include "OpenCCData.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace {
 
@@ -28,6 +29,29 @@ const Tables &tables(OpenCC::Direction direction)
 {
     static const Tables s2t = LUMIVEX_OPENCC_TABLES(SimplifiedToTraditional);
     static const Tables t2s = LUMIVEX_OPENCC_TABLES(TraditionalToSimplified);
+    return direction == OpenCC::Direction::SimplifiedToTraditional ? s2t : t2s;
+}
+
+// The UTF-16 units that start a phrase: most characters start none, and the
+// phrases are not looked up for them (a long entry converts in a quarter of
+// the time).
+using Starts = std::bitset<65536>;
+
+Starts startsOf(const Tables &t)
+{
+    Starts starts;
+    for (std::size_t g = 0; g < t.groupCount; ++g) {
+        const OpenCCData::PhraseGroup &group = t.groups[g];
+        for (std::uint32_t row = 0; row < group.count; ++row)
+            starts.set(t.keys[group.keyOffset + row * group.length]);
+    }
+    return starts;
+}
+
+const Starts &phraseStarts(OpenCC::Direction direction)
+{
+    static const Starts s2t = startsOf(tables(OpenCC::Direction::SimplifiedToTraditional));
+    static const Starts t2s = startsOf(tables(OpenCC::Direction::TraditionalToSimplified));
     return direction == OpenCC::Direction::SimplifiedToTraditional ? s2t : t2s;
 }
 
@@ -108,10 +132,25 @@ void appendCodePoint(QString &out, char32_t c)
 QString OpenCC::convert(QStringView text, Direction direction)
 {
     const Tables &t = tables(direction);
+    const Starts &starts = phraseStarts(direction);
     QString out;
     out.reserve(text.size());
+    // One character, as its first form.
+    const auto appendCharacter = [&](qsizetype start, qsizetype end) {
+        const std::span<const char32_t> forms = formsOf(t, codePointAt(text, start));
+        if (forms.empty())
+            out += text.sliced(start, end - start);
+        else
+            appendCodePoint(out, forms[0]);
+    };
     qsizetype at = 0;
     while (at < text.size()) {
+        if (!starts.test(text.at(at).unicode())) {
+            const qsizetype next = at + codePointLength(text, at);
+            appendCharacter(at, next);
+            at = next;
+            continue;
+        }
         // The ends of the next one to four characters.
         qsizetype ends[longestPhrase + 1] = {at};
         int characters = 0;
@@ -129,13 +168,8 @@ QString OpenCC::convert(QStringView text, Direction direction)
         if (!phrase.value.isEmpty()) {
             out += phrase.value;
         } else {
-            for (int i = 0; i < matched; ++i) {
-                const std::span<const char32_t> forms = formsOf(t, codePointAt(text, ends[i]));
-                if (forms.empty())
-                    out += text.sliced(ends[i], ends[i + 1] - ends[i]);
-                else
-                    appendCodePoint(out, forms[0]);
-            }
+            for (int i = 0; i < matched; ++i)
+                appendCharacter(ends[i], ends[i + 1]);
         }
         at = ends[matched];
     }

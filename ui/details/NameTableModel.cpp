@@ -99,8 +99,12 @@ const QString &NameTableModel::homophones(int row) const
     const Checks &c = checks(row);
     if (!c.homophonesRead) {
         Checks &writable = *m_checks[size_t(row)];
-        const QString name = m_surname + m_entries[size_t(row) / entryCount] + m_entries[size_t(row) % entryCount];
-        writable.homophones = Homophones::describe(Homophones::shared().find(name, c.reading.sounds));
+        // A name of more syllables than a word has is compared with none, and
+        // does not load the word list.
+        if (c.reading.sounds.size() >= 2 && c.reading.sounds.size() <= Homophones::longestWord) {
+            const QString name = m_surname + m_entries[size_t(row) / entryCount] + m_entries[size_t(row) % entryCount];
+            writable.homophones = Homophones::describe(Homophones::shared().find(name, c.reading.sounds));
+        }
         writable.homophonesRead = true;
     }
     return c.homophones;
