@@ -30,7 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # needs no Qt SVG package; Qt's own Chinese texts are compiled in. The UI asks
 # for Song-style Simplified Chinese faces.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming | fonts-noto-cjk")
+# The homophones' word list is read at run time where Debian installs it;
+# without it the program shows no homophones.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming | fonts-noto-cjk, rime-data-terra-pinyin")
 
 # The copyright file, the Debian changelog and lintian's overrides belong in
 # the package only, so they form a component that a plain `cmake --install`

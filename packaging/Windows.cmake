@@ -10,8 +10,28 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME Lumivex.txt)
-# The readings, strokes and traditional forms compiled into the program.
+# The readings, strokes, levels and meanings compiled into the program.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/licenses/Unicode-DFS-2016.txt DESTINATION licenses RENAME Unicode.txt)
+# The traditional forms compiled into the program come from OpenCC.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/licenses/Apache-2.0.txt DESTINATION licenses RENAME OpenCC.txt)
+# The homophones' word list, read at run time from rime-data/ beside the
+# program, as Debian's rime-data-terra-pinyin installs it, with its licence
+# (LGPL-3.0, which builds on the GPL-3.0) and Debian's copyright files of it
+# and of rime-essay, whose frequencies it holds. Without it the program
+# shows no homophones.
+set(LUMIVEX_WORD_LIST /usr/share/rime-data/build/terra_pinyin.table.txt)
+if(EXISTS ${LUMIVEX_WORD_LIST})
+    install(FILES ${LUMIVEX_WORD_LIST} DESTINATION rime-data)
+    install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION licenses/rime RENAME LGPL-3.txt)
+    install(FILES /usr/share/common-licenses/GPL-3 DESTINATION licenses/rime RENAME GPL-3.txt)
+    foreach(package rime-data-terra-pinyin rime-essay)
+        if(EXISTS /usr/share/doc/${package}/copyright)
+            install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses/rime RENAME ${package}.txt)
+        endif()
+    endforeach()
+else()
+    message(WARNING "No ${LUMIVEX_WORD_LIST} (Debian: rime-data-terra-pinyin): the folder will show no homophones")
+endif()
 # A Qt built by scripts/windows/build-qt keeps its licences beside it.
 if(IS_DIRECTORY "${QT6_INSTALL_PREFIX}/licenses")
     install(DIRECTORY "${QT6_INSTALL_PREFIX}/licenses/" DESTINATION licenses/Qt)

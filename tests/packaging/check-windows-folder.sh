@@ -14,6 +14,12 @@ status=0
 [ -f "$folder/platforms/qwindows.dll" ] || { echo "check-windows-folder: no platforms/qwindows.dll" >&2; exit 1; }
 # The Unihan table in the program comes under Unicode's licence.
 [ -f "$folder/licenses/Unicode.txt" ] || { echo "check-windows-folder: no licenses/Unicode.txt" >&2; exit 1; }
+# The OpenCC table likewise under Apache 2.0, and the homophones' word list
+# comes with the LGPL-3.0.
+[ -f "$folder/licenses/OpenCC.txt" ] || { echo "check-windows-folder: no licenses/OpenCC.txt" >&2; exit 1; }
+[ -f "$folder/rime-data/terra_pinyin.table.txt" ] ||
+    { echo "check-windows-folder: no rime-data/terra_pinyin.table.txt" >&2; exit 1; }
+[ -f "$folder/licenses/rime/LGPL-3.txt" ] || { echo "check-windows-folder: no licenses/rime/LGPL-3.txt" >&2; exit 1; }
 
 if ! "$objdump" -p "$folder/Lumivex.exe" | grep -q 'Subsystem.*(Windows GUI)'; then
     echo "check-windows-folder: Lumivex.exe is not a Windows GUI program" >&2
