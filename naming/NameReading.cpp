@@ -288,18 +288,28 @@ NameReading readName(QStringView name, Polyphones polyphones, QStringView surnam
 NameReading readSurname(QStringView surname, Polyphones polyphones)
 {
     const Surnames::Surname *known = Surnames::find(surname);
-    if (!known)
-        return readName(surname, polyphones);
     NameReading reading;
     ReadingBuilder builder(reading, polyphones);
-    for (const QStringView syllable : known->pinyin.split(u' '))
-        builder.addSyllable(syllable, withoutMarks(syllable), toneOf(syllable));
+    if (known) {
+        for (const QStringView syllable : known->pinyin.split(u' '))
+            builder.addSyllable(syllable, withoutMarks(syllable), toneOf(syllable));
+    }
     forEachCodePoint(surname, [&](char32_t c, QStringView units) {
+        if (!known) {
+            const Unihan::Readings readings = Unihan::readings(c);
+            if (!readings.isEmpty()) {
+                const Unihan::Syllable syllable = readings.at(nameReadingIndex(readings));
+                builder.addSyllable(syllable.marked, syllable.plain, syllable.tone);
+            } else if (Unihan::totalStrokes(c) > 0) {
+                builder.addUnknown();
+            }
+        }
         builder.addStrokes(c);
-        // A surname's own reading is no other reading of its character.
+        // A surname reads one way: its characters' other readings are none of its.
         builder.addChecks(c, units, Unihan::Readings(), 0);
     });
-    reading.traditional = known->traditional.isEmpty() ? OpenCC::convert(surname) : known->traditional.toString();
+    reading.traditional = known && !known->traditional.isEmpty() ? known->traditional.toString()
+                                                                 : OpenCC::convert(surname);
     reading.traditionalDiffers = reading.traditional != surname;
     return reading;
 }

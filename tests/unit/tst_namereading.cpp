@@ -166,8 +166,8 @@ void TestNameReading::nameReadings_data()
                                               << QString();
     QTest::newRow("尉迟, a compound surname") << u"尉迟"_s << u"博"_s << u"yù chí bó"_s << u"仄平平"_s
                                               << u"尉遲博"_s << QString();
-    QTest::newRow("a surname the table does not hold reads as a name does")
-        << u"王"_s << u"长发"_s << u"wáng zhǎng fā"_s << u"平仄平"_s << u"王長髮"_s << u"王 wàng / yù；长 cháng；发 fà"_s;
+    QTest::newRow("a surname the table does not hold reads as a name does, with no other reading")
+        << u"王"_s << u"长发"_s << u"wáng zhǎng fā"_s << u"平仄平"_s << u"王長髮"_s << u"长 cháng；发 fà"_s;
 }
 
 void TestNameReading::nameReadings()
