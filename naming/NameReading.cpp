@@ -110,10 +110,25 @@ QString withoutMarks(QStringView marked)
 class ReadingBuilder
 {
 public:
-    ReadingBuilder(NameReading &reading, Polyphones detail)
+    ReadingBuilder(NameReading &reading, Detail detail)
         : m_reading(reading)
-        , m_checks(detail == Polyphones::Listed)
+        , m_checks(detail == Detail::Checks)
     {
+    }
+
+    // The reading a name takes of a character, or ? for a Han character
+    // without one; which of readings it is.
+    qsizetype addNameReading(char32_t c, const Unihan::Readings &readings)
+    {
+        if (readings.isEmpty()) {
+            if (Unihan::totalStrokes(c) > 0)
+                addUnknown();
+            return 0;
+        }
+        const qsizetype taken = nameReadingIndex(readings);
+        const Unihan::Syllable syllable = readings.at(taken);
+        addSyllable(syllable.marked, syllable.plain, syllable.tone);
+        return taken;
     }
 
     void addSyllable(QStringView marked, QStringView plain, int tone)
@@ -226,14 +241,7 @@ void readCharacters(ReadingBuilder &builder, QStringView name)
 {
     forEachCodePoint(name, [&](char32_t c, QStringView units) {
         const Unihan::Readings readings = Unihan::readings(c);
-        qsizetype taken = 0;
-        if (!readings.isEmpty()) {
-            taken = nameReadingIndex(readings);
-            const Unihan::Syllable syllable = readings.at(taken);
-            builder.addSyllable(syllable.marked, syllable.plain, syllable.tone);
-        } else if (Unihan::totalStrokes(c) > 0) {
-            builder.addUnknown();
-        }
+        const qsizetype taken = builder.addNameReading(c, readings);
         builder.addStrokes(c);
         builder.addChecks(c, units, readings, taken);
     });
@@ -268,14 +276,14 @@ void append(NameReading &to, const NameReading &from)
 
 } // namespace
 
-NameReading readName(QStringView name, Polyphones polyphones, QStringView surname)
+NameReading readName(QStringView name, Detail detail, QStringView surname)
 {
     NameReading reading;
     if (!surname.isEmpty())
-        reading = readSurname(surname, polyphones);
+        reading = readSurname(surname, detail);
     NameReading given;
     reserveFor(given, name.size());
-    ReadingBuilder builder(given, polyphones);
+    ReadingBuilder builder(given, detail);
     readCharacters(builder, name);
     given.traditional = OpenCC::convert(name);
     given.traditionalDiffers = given.traditional != name;
@@ -285,25 +293,18 @@ NameReading readName(QStringView name, Polyphones polyphones, QStringView surnam
     return reading;
 }
 
-NameReading readSurname(QStringView surname, Polyphones polyphones)
+NameReading readSurname(QStringView surname, Detail detail)
 {
     const Surnames::Surname *known = Surnames::find(surname);
     NameReading reading;
-    ReadingBuilder builder(reading, polyphones);
+    ReadingBuilder builder(reading, detail);
     if (known) {
         for (const QStringView syllable : known->pinyin.split(u' '))
             builder.addSyllable(syllable, withoutMarks(syllable), toneOf(syllable));
     }
     forEachCodePoint(surname, [&](char32_t c, QStringView units) {
-        if (!known) {
-            const Unihan::Readings readings = Unihan::readings(c);
-            if (!readings.isEmpty()) {
-                const Unihan::Syllable syllable = readings.at(nameReadingIndex(readings));
-                builder.addSyllable(syllable.marked, syllable.plain, syllable.tone);
-            } else if (Unihan::totalStrokes(c) > 0) {
-                builder.addUnknown();
-            }
-        }
+        if (!known)
+            builder.addNameReading(c, Unihan::readings(c));
         builder.addStrokes(c);
         // A surname reads one way: its characters' other readings are none of its.
         builder.addChecks(c, units, Unihan::Readings(), 0);

@@ -44,7 +44,7 @@ struct NameReading
     bool unknownReading = false; // a Han character without a reading
     QList<Polyphone> polyphones; // each character once
 
-    // With Detail::Checks only:
+    // With Detail::Checks only (and the polyphones above):
     QString otherReadings; // 其他读音: "长 cháng；发 fà"
     QStringList otherTraditional; // every other traditional form: "发 發 / 髮"
     int standardLevel = 0; // the lowest level in 通用规范汉字表 of its Han characters (1 to 3), or 0 for none
@@ -57,18 +57,18 @@ struct NameReading
     QString levelText() const;
 };
 
-// What readName() works out: the pinyin, tones, strokes and traditional form
-// (and the table of 81 names shows no polyphones), or everything the tooltip
-// and the checks need.
-enum class Polyphones { Listed, Skipped };
+// What readName() works out: everything the tooltip and the checks need, or
+// only the pinyin, tones, strokes and traditional form (what the table of 81
+// names reads of each long entry).
+enum class Detail { Checks, Brief };
 
-[[nodiscard]] NameReading readName(QStringView name, Polyphones polyphones = Polyphones::Listed,
+[[nodiscard]] NameReading readName(QStringView name, Detail detail = Detail::Checks,
                                    QStringView surname = {});
 
 // The surname's part of a reading, to stand before a name's: a surname in
 // the surname table reads and is written as it says, any other as the
 // characters of a name do.
-[[nodiscard]] NameReading readSurname(QStringView surname, Polyphones polyphones = Polyphones::Listed);
+[[nodiscard]] NameReading readSurname(QStringView surname, Detail detail = Detail::Checks);
 
 // What readName() says of a whole name's strokes and traditional form, without
 // building any text: for a long name of which only the start is shown.

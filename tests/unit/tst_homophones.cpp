@@ -73,7 +73,7 @@ void TestHomophones::fromAList()
     QFETCH(QString, name);
     QFETCH(QString, homophones);
 
-    const NameReading reading = readName(name, Polyphones::Listed, surname);
+    const NameReading reading = readName(name, Detail::Checks, surname);
     QCOMPARE(Homophones::describe(m_words.find(surname + name, reading.sounds)), homophones);
 }
 
@@ -98,7 +98,7 @@ void TestHomophones::fromTheInstalledList()
     qunsetenv("LUMIVEX_WORD_LIST");
     if (!Homophones::available())
         QSKIP("the word list (rime-data-terra-pinyin) is not installed");
-    const NameReading reading = readName(name, Polyphones::Listed, surname);
+    const NameReading reading = readName(name, Detail::Checks, surname);
     const QList<Homophones::Word> words = Homophones::shared().find(surname + name, reading.sounds);
     QVERIFY(words.size() <= Homophones::mostWords);
     const auto found = std::find_if(words.cbegin(), words.cend(), [&](const Homophones::Word &w) { return w.word == word; });
@@ -111,7 +111,7 @@ void TestHomophones::aMissingListHasNoWords()
 {
     const Homophones none = Homophones::load(m_dir.filePath(u"no such list"_s));
     QVERIFY(none.isEmpty());
-    const NameReading reading = readName(u"统"_s, Polyphones::Listed, u"范"_s);
+    const NameReading reading = readName(u"统"_s, Detail::Checks, u"范"_s);
     QVERIFY(none.find(u"范统"_s, reading.sounds).isEmpty());
 }
 

@@ -135,7 +135,7 @@ void TestNameReading::names()
     QCOMPARE(totals.strokeSum, strokeSum);
     QCOMPARE(totals.hasStrokes, !strokes.isEmpty());
     QCOMPARE(totals.traditionalDiffers, reading.traditionalDiffers);
-    QCOMPARE(readName(name, Polyphones::Skipped).polyphones.size(), 0);
+    QCOMPARE(readName(name, Detail::Brief).polyphones.size(), 0);
 }
 
 void TestNameReading::nameReadings_data()
@@ -179,7 +179,7 @@ void TestNameReading::nameReadings()
     QFETCH(QString, traditional);
     QFETCH(QString, otherReadings);
 
-    const NameReading reading = readName(name, Polyphones::Listed, surname);
+    const NameReading reading = readName(name, Detail::Checks, surname);
     QCOMPARE(reading.pinyin, pinyin);
     QCOMPARE(reading.tones, tones);
     QCOMPARE(reading.traditional, traditional);

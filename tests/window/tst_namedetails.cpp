@@ -12,6 +12,8 @@
 #include <QAccessibleTableInterface>
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSpinBox>
 #include <QClipboard>
 #include <QHeaderView>
@@ -64,6 +66,7 @@ private slots:
     void escapeCloses();
     void screenReaderReadsTheTable();
     void noToolTipBeforeStartNaming();
+    void saysOnceWithoutAWordList();
     void surnameStandsBeforeEveryName();
     void filtersByTonesStrokesAndWarnings_data();
     void filtersByTonesStrokesAndWarnings();
@@ -83,10 +86,27 @@ private:
 
     std::unique_ptr<TForm1> form;
     TMemo *memo = nullptr;
+    QTemporaryDir wordListDir;
 };
 
 void TestNameDetails::initTestCase()
 {
+    // A word list of the test's own, in the form of Rime's terra_pinyin
+    // table, so that the homophones shown do not depend on what is installed.
+    QVERIFY(wordListDir.isValid());
+    QFile list(wordListDir.filePath(u"table.txt"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(u"欣欣\txin1 xin1\t900\n"
+               "心心\txin1 xin1\t800\n"
+               "信心\txin4 xin1\t5000\n"
+               "章法\tzhang1 fa3\t3000\n"
+               "漲漲\tzhang3 zhang3\t700\n"
+               "法杖\tfa3 zhang4\t1000\n"
+               "飯桶\tfan4 tong3\t702\n"
+               "隆隆\tlong2 long2\t2000\n"
+               "肚子疼\tdu4 zi5 teng2\t802\n"_s.toUtf8());
+    list.close();
+    qputenv("LUMIVEX_WORD_LIST", QFile::encodeName(list.fileName()));
     startLikeTheProgram();
 }
 
@@ -164,32 +184,40 @@ void TestNameDetails::toolTipReadsTheNameUnderThePointer_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
     QTest::addColumn<QStringList>("lines");
+    // How the last line, the meanings from Unihan, starts; none when empty.
+    QTest::addColumn<QString>("meaning");
 
     QTest::newRow("pinyin, tones, strokes and the sum")
         << u"长发 鑫博 行"_s << 4
         << QStringList{u"鑫博"_s, u"拼音：xīn bó"_s, u"平仄：平平"_s, u"笔画：24 + 12 = 36"_s, u"规范字：二级"_s,
-                       u"多音字：鑫 xīn / xùn"_s};
-    QTest::newRow("traditional form when it differs")
+                       u"多音字：鑫 xīn / xùn"_s}
+        << u"释义：鑫 used in names；博 gamble"_s;
+    QTest::newRow("traditional forms, and a homophone")
         << u"长发 鑫博 行"_s << 0
         << QStringList{u"长发"_s, u"拼音：zhǎng fā"_s, u"平仄：仄平"_s, u"笔画：4 + 5 = 9"_s,
                        u"繁体：長髮"_s, u"繁体各形：发 發 / 髮"_s, u"规范字：一级"_s, u"多音字：长 zhǎng / cháng"_s,
-                       u"多音字：发 fā / fà"_s};
+                       u"多音字：发 fā / fà"_s, u"谐音：近音 章法"_s}
+        << u"释义：长 long"_s;
     QTest::newRow("a repeated character lists its readings once")
         << u"子子"_s << 0
         << QStringList{u"子子"_s, u"拼音：zǐ zǐ"_s, u"平仄：仄仄"_s, u"音韵：双声 叠韵 同调"_s, u"笔画：3 + 3 = 6"_s,
-                       u"规范字：一级"_s, u"多音字：子 zǐ / zi"_s};
+                       u"规范字：一级"_s, u"多音字：子 zǐ / zi"_s}
+        << u"释义：子 offspring"_s;
     QTest::newRow("customary reading first")
         << u"长发 鑫博 行"_s << 6
         << QStringList{u"行"_s, u"拼音：xíng"_s, u"平仄：平"_s, u"笔画：6"_s, u"规范字：一级"_s,
-                       u"多音字：行 xíng / háng / héng / hàng / xìng"_s};
-    QTest::newRow("a Latin word shows no reading") << u"鑫 Rain 博"_s << 3 << QStringList{u"Rain"_s};
+                       u"多音字：行 xíng / háng / héng / hàng / xìng"_s}
+        << u"释义：行 go"_s;
+    QTest::newRow("a Latin word shows no reading") << u"鑫 Rain 博"_s << 3 << QStringList{u"Rain"_s} << QString();
     QTest::newRow("a name that looks like markup shows as typed")
-        << u"<b>鑫</b>"_s << 1 << QStringList{u"<b>鑫</b>"_s, u"拼音：xīn"_s, u"平仄：平"_s, u"笔画：24"_s,
-                                             u"规范字：二级"_s, u"多音字：鑫 xīn / xùn"_s};
-    QTest::newRow("over a space nothing shows") << u"鑫 博"_s << 1 << QStringList();
-    QTest::newRow("a line break ends a name") << u"鑫\n博"_s << 2
-                                              << QStringList{u"博"_s, u"拼音：bó"_s, u"平仄：平"_s, u"笔画：12"_s,
-                                                             u"规范字：一级"_s};
+        << u"<b>鑫</b>"_s << 1
+        << QStringList{u"<b>鑫</b>"_s, u"拼音：xīn"_s, u"平仄：平"_s, u"笔画：24"_s, u"规范字：二级"_s,
+                       u"多音字：鑫 xīn / xùn"_s}
+        << u"释义：鑫 used in names"_s;
+    QTest::newRow("over a space nothing shows") << u"鑫 博"_s << 1 << QStringList() << QString();
+    QTest::newRow("a line break ends a name")
+        << u"鑫\n博"_s << 2 << QStringList{u"博"_s, u"拼音：bó"_s, u"平仄：平"_s, u"笔画：12"_s, u"规范字：一级"_s}
+        << u"释义：博 gamble"_s;
 }
 
 void TestNameDetails::toolTipReadsTheNameUnderThePointer()
@@ -197,6 +225,7 @@ void TestNameDetails::toolTipReadsTheNameUnderThePointer()
     QFETCH(QString, text);
     QFETCH(int, position);
     QFETCH(QStringList, lines);
+    QFETCH(QString, meaning);
 
     form->dxButton3Click();
     memo->setPlainText(text);
@@ -205,7 +234,16 @@ void TestNameDetails::toolTipReadsTheNameUnderThePointer()
         QVERIFY2(shown.isEmpty(), qPrintable(shown));
         return;
     }
-    QCOMPARE(shown, Qt::convertFromPlainText(lines.join(u'\n'), Qt::WhiteSpaceNormal));
+    const QString expected = Qt::convertFromPlainText(lines.join(u'\n'), Qt::WhiteSpaceNormal);
+    if (meaning.isEmpty()) {
+        QCOMPARE(shown, expected);
+        return;
+    }
+    // The lines before the meanings, then the meanings.
+    const QString before = expected.chopped(4); // without "</p>"
+    QCOMPARE(shown.left(before.size()), before);
+    QVERIFY2(shown.mid(before.size()).startsWith(u"<br>\n"_s + meaning.toHtmlEscaped()),
+             qPrintable(shown.mid(before.size())));
 }
 
 void TestNameDetails::toolTipOfALongRunReadsItsStart()
@@ -288,7 +326,7 @@ void TestNameDetails::rowsInTheMemosOrder()
     QCOMPARE(model->columnCount(), int(NameTableModel::ColumnCount));
     QCOMPARE(row(1), (QStringList{u"鑫博"_s, u"xīn bó"_s, u"鑫 xùn"_s, u"平平"_s, u"24 + 12"_s, u"36"_s, QString(),
                                   u"二级"_s, QString(), QString()}));
-    const QString xinXin = Homophones::available() ? u"同音 欣欣；同音 心心；同音 新新"_s : QString();
+    const QString xinXin = u"同音 欣欣；同音 心心；近音 信心"_s;
     QCOMPARE(row(2), (QStringList{u"鑫鑫"_s, u"xīn xīn"_s, u"鑫 xùn"_s, u"平平"_s, u"24 + 24"_s, u"48"_s, QString(),
                                   u"二级"_s, u"双声 叠韵 同调"_s, xinXin}));
     QCOMPARE(row(3), (QStringList{u"鑫"_s, u"xīn"_s, u"鑫 xùn"_s, u"平"_s, u"24"_s, u"24"_s, QString(), u"二级"_s,
@@ -297,10 +335,10 @@ void TestNameDetails::rowsInTheMemosOrder()
                                           QString(), QString(), QString(), QString()}));
     QCOMPARE(row(6 * 9 + 7), (QStringList{u"长发"_s, u"zhǎng fā"_s, u"长 cháng；发 fà"_s, u"仄平"_s, u"4 + 5"_s,
                                           u"9"_s, u"長髮"_s, u"一级"_s, QString(),
-                                          Homophones::available() ? u"近音 章法"_s : QString()}));
+                                          u"近音 章法"_s}));
     QCOMPARE(row(8 * 9 + 8), (QStringList{u"龍龍"_s, u"lóng lóng"_s, u"龍 máng"_s, u"平平"_s, u"16 + 16"_s,
                                           u"32"_s, QString(), u"表外字 龍"_s, u"双声 叠韵 同调"_s,
-                                          Homophones::available() ? u"同音 隆隆；近音 弄弄"_s : QString()}));
+                                          u"同音 隆隆"_s}));
 }
 
 void TestNameDetails::headerClicksSortStablyAndBack_data()
@@ -514,6 +552,22 @@ void TestNameDetails::noToolTipBeforeStartNaming()
     QVERIFY(!toolTipAt(2).isEmpty());
 }
 
+void TestNameDetails::saysOnceWithoutAWordList()
+{
+    NameDetailsWindow *details = openDetails();
+    QVERIFY(details);
+    QVERIFY(!details->findChild<QLabel *>(u"noWordList"_s));
+
+    const QByteArray list = qgetenv("LUMIVEX_WORD_LIST");
+    qputenv("LUMIVEX_WORD_LIST", QFile::encodeName(wordListDir.filePath(u"no such list"_s)));
+    auto other = std::make_unique<TForm1>();
+    other->nameDetailsAction()->trigger();
+    qputenv("LUMIVEX_WORD_LIST", list);
+    const QList<QLabel *> notes = other->nameDetails()->findChildren<QLabel *>(u"noWordList"_s);
+    QCOMPARE(notes.size(), 1);
+    QVERIFY(notes.first()->text().contains(u"rime-data-terra-pinyin"_s));
+}
+
 void TestNameDetails::surnameStandsBeforeEveryName()
 {
     startNaming({u"子"_s, u"腾"_s, u"统"_s});
@@ -533,6 +587,7 @@ void TestNameDetails::surnameStandsBeforeEveryName()
     QCOMPARE(cell(1, NameTableModel::Strokes), u"7 + 3 + 13"_s);
     QCOMPARE(cell(1, NameTableModel::StrokeSum), u"23"_s);
     QCOMPARE(cell(1, NameTableModel::Traditional), u"杜子騰"_s);
+    QCOMPARE(cell(1, NameTableModel::Homophones), u"近音 肚子疼"_s);
     // An empty box leaves the surname alone.
     QCOMPARE(cell(3 * 9 + 3, NameTableModel::Name), u"杜"_s);
 
@@ -541,13 +596,9 @@ void TestNameDetails::surnameStandsBeforeEveryName()
     // Row 3: 子, then 统.
     QCOMPARE(cell(2 * 9 + 2, NameTableModel::Name), u"范统统"_s);
     QCOMPARE(cell(2, NameTableModel::Traditional), u"范子統"_s);
-    if (Homophones::available()) {
-        QCOMPARE(cell(2 * 9, NameTableModel::Name), u"范统子"_s);
-        const int fanTong = 2 * 9 + 3;
-        QCOMPARE(cell(fanTong, NameTableModel::Name), u"范统"_s);
-        QVERIFY2(cell(fanTong, NameTableModel::Homophones).startsWith(u"同音 饭桶"_s),
-                 qPrintable(cell(fanTong, NameTableModel::Homophones)));
-    }
+    const int fanTong = 2 * 9 + 3;
+    QCOMPARE(cell(fanTong, NameTableModel::Name), u"范统"_s);
+    QCOMPARE(cell(fanTong, NameTableModel::Homophones), u"同音 饭桶"_s);
 
     details->table()->setFocus();
     details->table()->selectRow(2 * 9 + 3);
@@ -571,7 +622,7 @@ void TestNameDetails::filtersByTonesStrokesAndWarnings_data()
     QTest::newRow("9 to 10 strokes") << QString() << 9 << 10 << false
                                      << QStringList{u"长发"_s, u"长㐂"_s, u"发长"_s, u"发发"_s, u"㐂长"_s};
     QTest::newRow("at least 30 strokes") << QString() << 30 << 0 << false << QStringList{u"龍龍"_s};
-    // 长长 sounds like 涨涨, 长发 like 章法, 发长 like 法杖: only 发发 is left.
+    // 长长 sounds like 涨涨, 长发 like 章法, 发长 like 法杖 (the test's word list): only 发发 is left.
     QTest::newRow("without warnings") << QString() << 0 << 0 << true << QStringList{u"发发"_s};
     QTest::newRow("all three") << u"平平"_s << 1 << 10 << true << QStringList{u"发发"_s};
 }
@@ -583,8 +634,6 @@ void TestNameDetails::filtersByTonesStrokesAndWarnings()
     QFETCH(int, most);
     QFETCH(bool, hideWarnings);
     QFETCH(QStringList, names);
-    if (hideWarnings && !Homophones::available())
-        QSKIP("the homophones' word list (rime-data-terra-pinyin) is not installed");
 
     startNaming({u"长"_s, u"发"_s, u"龍"_s, u"㐂"_s});
     NameDetailsWindow *details = openDetails();

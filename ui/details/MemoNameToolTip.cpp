@@ -1,5 +1,6 @@
 #include "MemoNameToolTip.h"
 
+#include "Homophones.h"
 #include "NameReading.h"
 #include "widgets/TMemo.h"
 
@@ -87,6 +88,16 @@ QString MemoNameToolTip::describe(QStringView name)
         lines.append(u"规范字：%1"_s.arg(level));
     for (const NameReading::Polyphone &polyphone : reading.polyphones)
         lines.append(u"多音字：%1 %2"_s.arg(polyphone.character, polyphone.readings.join(u" / "_s)));
+    // What a word list and a dictionary say fits a name, not a run of text.
+    if (reading.sounds.size() <= Homophones::longestWord) {
+        if (reading.sounds.size() >= 2) {
+            const QString words = Homophones::describe(Homophones::shared().find(read, reading.sounds));
+            if (!words.isEmpty())
+                lines.append(u"谐音：%1"_s.arg(words));
+        }
+        if (!reading.definitions.isEmpty())
+            lines.append(u"释义：%1"_s.arg(reading.definitions));
+    }
     return lines.join(u'\n');
 }
 

@@ -10,8 +10,9 @@
 class TMemo;
 
 // Resting the pointer on a name in the memo (the run between two spaces
-// under it) shows how the name reads: its pinyin, tones, strokes and
-// traditional form. It reads whatever the memo holds, edited or not.
+// under it) shows how the name reads: its pinyin, tones, strokes,
+// traditional forms and, for a name of up to four characters, its
+// homophones and meanings. It reads whatever the memo holds, edited or not.
 class MemoNameToolTip : public QObject
 {
     Q_OBJECT

@@ -59,7 +59,7 @@ void NameTableModel::setSurname(const QString &surname)
         return;
     beginResetModel();
     m_surname = surname;
-    m_surnameReading = surname.isEmpty() ? NameReading() : readSurname(surname, Polyphones::Skipped);
+    m_surnameReading = surname.isEmpty() ? NameReading() : readSurname(surname, Detail::Brief);
     m_checks = {};
     endResetModel();
 }
@@ -86,7 +86,7 @@ const NameTableModel::Checks &NameTableModel::checks(int row) const
         };
         const QString given = start(a).toString().append(start(b));
         Checks c;
-        c.reading = readName(given, Polyphones::Listed, m_surname);
+        c.reading = readName(given, Detail::Checks, m_surname);
         c.traditional = c.reading.traditionalDiffers ? c.reading.traditional : QString();
         c.sounds = soundNotes(c.reading.sounds);
         cached = std::move(c);
@@ -138,7 +138,7 @@ const NameTableModel::Shown &NameTableModel::shown(size_t entry) const
         qsizetype length = std::min(text.size(), shownCharacters);
         if (length < text.size() && text.at(length).isLowSurrogate())
             --length;
-        m_shown[entry] = Shown{readName(QStringView(text).left(length), Polyphones::Skipped), length < text.size(),
+        m_shown[entry] = Shown{readName(QStringView(text).left(length), Detail::Brief), length < text.size(),
                                readTotals(text)};
     }
     return *m_shown[entry];
@@ -147,7 +147,7 @@ const NameTableModel::Shown &NameTableModel::shown(size_t entry) const
 const NameReading &NameTableModel::full(size_t entry) const
 {
     if (!m_full[entry])
-        m_full[entry] = readName(m_entries[entry], Polyphones::Skipped);
+        m_full[entry] = readName(m_entries[entry], Detail::Brief);
     return *m_full[entry];
 }
 
