@@ -588,6 +588,15 @@ void TestNameDetails::surnameStandsBeforeEveryName()
     QCOMPARE(cell(1, NameTableModel::StrokeSum), u"23"_s);
     QCOMPARE(cell(1, NameTableModel::Traditional), u"杜子騰"_s);
     QCOMPARE(cell(1, NameTableModel::Homophones), u"近音 肚子疼"_s);
+    // 平仄 matches the whole name's tones, or the given name's after the surname.
+    details->toneField()->setFocus();
+    QTest::sendKeyEvent(QTest::Click, details->toneField(), Qt::Key_unknown, u"仄平"_s, Qt::NoModifier);
+    QCOMPARE(cell(0, NameTableModel::Name), u"杜子腾"_s);
+    QTest::sendKeyEvent(QTest::Click, details->toneField(), Qt::Key_unknown, u"平"_s, Qt::NoModifier);
+    QCOMPARE(details->toneField()->text(), u"仄平平"_s);
+    QCOMPARE(cell(0, NameTableModel::Name), u"杜腾腾"_s);
+    QCOMPARE(shown->rowCount(), 1);
+    details->toneField()->clear();
     // An empty box leaves the surname alone.
     QCOMPARE(cell(3 * 9 + 3, NameTableModel::Name), u"杜"_s);
 

@@ -10,11 +10,13 @@
 #include <optional>
 
 // The 81 names of one start naming, one row each in the memo's order, with
-// how each reads and is written. A name is two entries side by side, and its
+// how each reads and is written and what a namer checks, after a surname
+// when one is set. A name is two entries side by side, and its
 // readings are the two entries' readings joined, so only the nine entries
 // are ever read, and only once a row that holds them is asked for. What is
 // shown reads only the start of a long entry (and its stroke sum); the whole
-// entry is read once a sort, a filter or a copy needs it.
+// entry is read once a sort, a filter or a copy needs it. The checks read a
+// row's name whole (its start, for a long entry) once it is asked for.
 class NameTableModel : public QAbstractTableModel
 {
     Q_OBJECT
