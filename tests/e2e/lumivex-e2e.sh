@@ -613,6 +613,14 @@ if poll "$timeout" details_shown; then
         not_ok "Ctrl+C in 名称详情 copies the 81 rows under a header line naming every column, 王在 read wáng zài" \
             "copied: $(shown "$work/details")"
     fi
+    # The word list is found where Debian installs it, or in rime-data/ beside
+    # the program in the Windows folder: 王字 sounds like 王子.
+    homophones_row=$'王字\t近音 王子；近音 望子'
+    if [ "$(sed -n 10p "$work/details" | cut -f 1,10)" = "$homophones_row" ]; then
+        ok "名称详情 finds the word list: 王字 近音 王子"
+    else
+        not_ok "名称详情 finds the word list: 王字 近音 王子" "row 9: $(sed -n 10p "$work/details" | cut -f 1,10)"
+    fi
     # Tab from the table reaches the surname field; Shift+Tab goes back.
     with_surname=$'曾王在\tzēng wáng zài\t王 wàng / yù\t平平仄\t12 + 4 + 6\t22\t\t一级'
     if read_back Tab "$surname_keysym" shift+Tab ctrl+c && tr -d '\r' <"$work/clipboard" >"$work/details" &&
