@@ -670,6 +670,8 @@ void TestNameDetails::newColumnsSort_data()
     QTest::newRow("其他读音 by its text") << int(NameTableModel::OtherReadings) << u"鑫鑫"_s << u"龍长"_s;
     QTest::newRow("音韵 by its text") << int(NameTableModel::Sounds) << u"长鑫"_s << u"龍龍"_s;
     QTest::newRow("繁体 by its text") << int(NameTableModel::Traditional) << u"鑫鑫"_s << u"龍长"_s;
+    QTest::newRow("谐音 by its text: 同音 隆隆 last") << int(NameTableModel::Homophones) << u"长鑫"_s << u"龍龍"_s;
+    QTest::newRow("释义 by its text: 龍 has none") << int(NameTableModel::Meaning) << u"龍龍"_s << u"长鑫"_s;
 }
 
 void TestNameDetails::newColumnsSort()
