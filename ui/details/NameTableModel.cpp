@@ -314,7 +314,9 @@ bool NameTableModel::contains(QStringView a, QStringView b, const QString &needl
 
 NameTableModel::Filter NameTableModel::filterFor(const QString &typed)
 {
-    Filter filter{typed, hasToneMarks(typed), {}};
+    Filter filter;
+    filter.text = typed;
+    filter.marked = hasToneMarks(typed);
     filter.key = pinyinFilterKey(typed, filter.marked);
     return filter;
 }
