@@ -196,9 +196,12 @@ void TestNameDetails::contextMenuEndsWithTheTable()
     QCOMPARE(actions.last(), form->nameDetailsAction());
     QCOMPARE(actions.last()->text(), u"名称详情"_s);
     QCOMPARE(actions.last()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
-    QVERIFY(actions.at(actions.size() - 2)->isSeparator());
-    // Qt's own entries stand before it, Select All last among them.
-    QCOMPARE(actions.at(actions.size() - 3)->text(), QCoreApplication::translate("QWidgetTextControl", "Select All")
+    // The shortlist's entries stand before it, then a separator.
+    QCOMPARE(actions.mid(actions.size() - 4, 3),
+             (QList<QAction *>{form->markAction(), form->shortlistAction(), form->historyAction()}));
+    QVERIFY(actions.at(actions.size() - 5)->isSeparator());
+    // Qt's own entries stand before them, Select All last among them.
+    QCOMPARE(actions.at(actions.size() - 6)->text(), QCoreApplication::translate("QWidgetTextControl", "Select All")
                                                          + u'\t' + QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText));
     menu->close();
 }
@@ -246,7 +249,7 @@ void TestNameDetails::rowsInTheMemosOrder()
     const QAbstractItemModel *model = details->table()->model();
     const auto row = [model](int r) {
         QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
+        for (int column = 0; column < NameTableModel::ColumnCount; ++column)
             cells.append(model->index(r, column).data().toString());
         return cells;
     };
@@ -448,7 +451,9 @@ void TestNameDetails::screenReaderReadsTheTable()
     QAccessibleTableInterface *cells = table->tableInterface();
     QVERIFY(cells);
     QCOMPARE(cells->rowCount(), 81);
-    QCOMPARE(cells->columnCount(), 6);
+    // The names' own columns, then the shortlist's ☆.
+    QCOMPARE(cells->columnCount(), NameTableModel::ColumnCount + 1);
+    QCOMPARE(cells->cellAt(1, NameTableModel::ColumnCount)->text(QAccessible::Name), u"未加入候选"_s);
     QCOMPARE(cells->cellAt(1, 0)->text(QAccessible::Name), u"鑫博"_s);
     QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), u"xīn bó"_s);
     QCOMPARE(cells->columnDescription(2), u"平仄"_s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CombineNames.h"
+#include "TableRows.h"
 
 #include <QWidget>
 
@@ -27,9 +28,11 @@ public:
     QTableView *table() const { return m_table; }
     QLineEdit *filterField() const { return m_filter; }
 
-    // The selected rows, or every row shown when none is, as tab-separated
-    // text with a header line, in the order shown.
+    // The selected rows, or every row shown when none is, in the order
+    // shown, whole, and as tab-separated text with a header line.
+    TableRows::Cells chosenCells() const;
     QString rowsAsText() const;
+    NameTableModel *names() const { return m_names; }
     void copyRows() const;
 
 protected:

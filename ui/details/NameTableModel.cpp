@@ -40,19 +40,51 @@ NameTableModel::NameTableModel(QObject *parent)
 {
 }
 
-void NameTableModel::setEntries(const NameEntries &entries)
+void NameTableModel::reset(QList<QString> entries, std::vector<std::pair<size_t, size_t>> rows)
 {
     beginResetModel();
-    m_entries = entries;
+    m_shown.assign(size_t(entries.size()), std::nullopt);
+    m_full.assign(size_t(entries.size()), std::nullopt);
+    m_entries = std::move(entries);
+    m_rows = std::move(rows);
     m_hasEntries = true;
-    m_shown = {};
-    m_full = {};
     endResetModel();
+}
+
+void NameTableModel::setEntries(const NameEntries &entries)
+{
+    std::vector<std::pair<size_t, size_t>> rows;
+    rows.reserve(entryCount * entryCount);
+    for (size_t i = 0; i < entryCount; ++i) {
+        for (size_t j = 0; j < entryCount; ++j)
+            rows.emplace_back(i, j);
+    }
+    reset(QList<QString>(entries.begin(), entries.end()), std::move(rows));
+}
+
+void NameTableModel::setNames(const QList<EntryPair> &names)
+{
+    QList<QString> entries;
+    entries.reserve(2 * names.size());
+    std::vector<std::pair<size_t, size_t>> rows;
+    rows.reserve(size_t(names.size()));
+    for (const EntryPair &name : names) {
+        rows.emplace_back(size_t(entries.size()), size_t(entries.size()) + 1);
+        entries.append(name.first);
+        entries.append(name.second);
+    }
+    reset(std::move(entries), std::move(rows));
+}
+
+NameTableModel::EntryPair NameTableModel::entries(int row) const
+{
+    const auto [i, j] = m_rows.at(size_t(row));
+    return {m_entries[qsizetype(i)], m_entries[qsizetype(j)]};
 }
 
 int NameTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_hasEntries ? 0 : int(entryCount * entryCount);
+    return parent.isValid() || !m_hasEntries ? 0 : int(m_rows.size());
 }
 
 int NameTableModel::columnCount(const QModelIndex &parent) const
@@ -67,7 +99,7 @@ int NameTableModel::columnCount(const QModelIndex &parent) const
 const NameTableModel::Shown &NameTableModel::shown(size_t entry) const
 {
     if (!m_shown[entry]) {
-        const QString &text = m_entries[entry];
+        const QString &text = m_entries[qsizetype(entry)];
         // Cut at a character, not within a surrogate pair.
         qsizetype length = std::min(text.size(), shownCharacters);
         if (length < text.size() && text.at(length).isLowSurrogate())
@@ -81,16 +113,15 @@ const NameTableModel::Shown &NameTableModel::shown(size_t entry) const
 const NameReading &NameTableModel::full(size_t entry) const
 {
     if (!m_full[entry])
-        m_full[entry] = readName(m_entries[entry], Polyphones::Skipped);
+        m_full[entry] = readName(m_entries[qsizetype(entry)], Polyphones::Skipped);
     return *m_full[entry];
 }
 
 NameTableModel::Pieces NameTableModel::pieces(int row, int column, Whole whole) const
 {
-    const size_t i = size_t(row) / entryCount;
-    const size_t j = size_t(row) % entryCount;
+    const auto [i, j] = m_rows[size_t(row)];
     if (column == Name)
-        return {m_entries[i], {}, m_entries[j], {}};
+        return {m_entries[qsizetype(i)], {}, m_entries[qsizetype(j)], {}};
     const Shown &a = shown(i);
     const Shown &b = shown(j);
     const bool isFull = whole == Whole::Full;
@@ -174,8 +205,8 @@ NameTableModel::Pieces NameTableModel::sortPieces(int row, int column) const
 {
     if (column != Pinyin)
         return pieces(row, column, Whole::Full);
-    const NameReading &a = full(size_t(row) / entryCount);
-    const NameReading &b = full(size_t(row) % entryCount);
+    const NameReading &a = full(m_rows[size_t(row)].first);
+    const NameReading &b = full(m_rows[size_t(row)].second);
     return {a.sortPinyin, a.sortPinyin.isEmpty() || b.sortPinyin.isEmpty() ? QStringView() : u" ",
             b.sortPinyin, {}};
 }
@@ -184,7 +215,7 @@ int NameTableModel::compare(int left, int right, int column) const
 {
     if (column == StrokeSum || column == Strokes) {
         const auto sum = [this](int row) {
-            return shown(size_t(row) / entryCount).totals.strokeSum + shown(size_t(row) % entryCount).totals.strokeSum;
+            return shown(m_rows[size_t(row)].first).totals.strokeSum + shown(m_rows[size_t(row)].second).totals.strokeSum;
         };
         return sum(left) - sum(right);
     }
@@ -214,9 +245,8 @@ bool NameTableModel::matches(int row, const Filter &filter) const
 {
     if (filter.text.isEmpty())
         return true;
-    const size_t i = size_t(row) / entryCount;
-    const size_t j = size_t(row) % entryCount;
-    if (contains(m_entries[i], m_entries[j], filter.text, Qt::CaseInsensitive))
+    const auto [i, j] = m_rows[size_t(row)];
+    if (contains(m_entries[qsizetype(i)], m_entries[qsizetype(j)], filter.text, Qt::CaseInsensitive))
         return true;
     if (filter.key.isEmpty())
         return false;
