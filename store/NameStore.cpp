@@ -1,14 +1,18 @@
 #include "NameStore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -30,14 +34,32 @@ int sqliteCode(const QSqlError &error)
 // takes them all. A step never changes once released: a later schema is a new
 // step at the end.
 const std::array<std::array<QStringView, 3>, NameStore::schemaVersion> migrations = {{
-    {u"CREATE TABLE marks (name TEXT PRIMARY KEY NOT NULL, first TEXT NOT NULL, second TEXT NOT NULL,"
-     u" marked_at INTEGER NOT NULL, note TEXT NOT NULL DEFAULT '')",
+    {u"CREATE TABLE marks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, first TEXT NOT NULL,"
+     u" second TEXT NOT NULL, marked_at INTEGER NOT NULL, note TEXT NOT NULL DEFAULT '')",
      u"CREATE TABLE namings (id INTEGER PRIMARY KEY, named_at INTEGER NOT NULL)",
      u"CREATE TABLE naming_entries (naming INTEGER NOT NULL REFERENCES namings (id) ON DELETE CASCADE,"
      u" box INTEGER NOT NULL, text TEXT NOT NULL, PRIMARY KEY (naming, box))"},
 }};
 
 int connectionCount = 0;
+// How long a change waits for another copy of the program to finish its own.
+constexpr int busyMilliseconds = 5000;
+
+} // namespace
+
+// What a failed query says of the file.
+NameStore::Opened NameStore::fault(const QSqlQuery &query)
+{
+    switch (sqliteCode(query.lastError())) {
+    case Corrupt:
+    case NotADatabase:
+        return Opened::Unreadable;
+    default:
+        return Opened::Unwritable;
+    }
+}
+
+namespace {
 
 // The columns are NOT NULL: a null QString binds as SQL's NULL.
 QString text(const QString &value)
@@ -54,13 +76,21 @@ bool ran(QSqlQuery &query, QString &error)
     return false;
 }
 
+// A mark from a query's row of id, name, first, second, marked_at, note.
+StoredMark markAt(const QSqlQuery &query)
+{
+    return {query.value(0).toLongLong(), query.value(1).toString(),   query.value(2).toString(),
+            query.value(3).toString(),   QDateTime::fromMSecsSinceEpoch(query.value(4).toLongLong()),
+            query.value(5).toString()};
+}
+
 // Whether the tables a file of version 1 or later holds are the ones we
 // read, before anything is written to it.
 bool hasOurTables(QSqlQuery &query, int version)
 {
     if (version == 0)
         return query.exec(u"SELECT count(*) FROM sqlite_schema"_s) && query.next() && query.value(0).toInt() == 0;
-    return query.exec(u"SELECT name, first, second, marked_at, note FROM marks LIMIT 0"_s)
+    return query.exec(u"SELECT id, name, first, second, marked_at, note FROM marks LIMIT 0"_s)
         && query.exec(u"SELECT id, named_at FROM namings LIMIT 0"_s)
         && query.exec(u"SELECT naming, box, text FROM naming_entries LIMIT 0"_s);
 }
@@ -120,27 +150,8 @@ bool NameStore::open()
     return openMemory(u"无法在 %1 保存候选名单。"_s.arg(QDir::toNativeSeparators(m_path)));
 }
 
-NameStore::Opened NameStore::openFile()
+NameStore::Opened NameStore::readsAsOurs(QSqlQuery &query)
 {
-    if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return Opened::Unwritable;
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
-    db.setDatabaseName(m_path);
-    // Another copy of the program holds the file only while it commits.
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
-    if (!db.open())
-        return Opened::Unwritable;
-
-    const auto fault = [](const QSqlQuery &query) {
-        switch (sqliteCode(query.lastError())) {
-        case Corrupt:
-        case NotADatabase:
-            return Opened::Unreadable;
-        default:
-            return Opened::Unwritable;
-        }
-    };
-    QSqlQuery query(db);
     // A file cut short or overwritten reads as a database until the pages
     // that are gone are asked for.
     if (!query.exec(u"PRAGMA quick_check"_s))
@@ -152,12 +163,54 @@ NameStore::Opened NameStore::openFile()
     const int version = query.value(0).toInt();
     if (version > schemaVersion)
         return Opened::Newer;
-    if (!hasOurTables(query, version))
-        return Opened::Unreadable;
-    if (!query.exec(u"PRAGMA journal_mode = WAL"_s) || !query.next())
-        return fault(query);
-    if (query.value(0).toString() != u"wal"_s)
+    return hasOurTables(query, version) ? Opened::Ready : Opened::Unreadable;
+}
+
+// SQLite answers a switch to WAL that meets another connection's lock at
+// once, without waiting as it does for a write: wait here, as long as for a write.
+bool NameStore::inWal(QSqlQuery &query)
+{
+    QDeadlineTimer deadline(busyMilliseconds);
+    for (;;) {
+        // Made WAL once, a file stays so: most opens only read it.
+        if (query.exec(u"PRAGMA journal_mode"_s) && query.next() && query.value(0).toString() == u"wal"_s)
+            return true;
+        if (query.exec(u"PRAGMA journal_mode = WAL"_s) && query.next())
+            return query.value(0).toString() == u"wal"_s;
+        if (sqliteCode(query.lastError()) != Busy || deadline.hasExpired())
+            return false;
+        // Two copies that wait alike would meet again and again.
+        QThread::msleep(QRandomGenerator::global()->bounded(1, 20));
+    }
+}
+
+NameStore::Opened NameStore::openFile()
+{
+    if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return Opened::Unwritable;
+    const bool isNew = QFileInfo(m_path).size() == 0;
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
+    db.setDatabaseName(m_path);
+    // Another copy of the program holds the file only while it commits.
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(busyMilliseconds));
+    if (!db.open())
+        return Opened::Unwritable;
+
+    QSqlQuery query(db);
+    // A new file is WAL from the start, so that a second copy making it
+    // at the same time waits for it as for any write.
+    if (isNew && !inWal(query))
+        return fault(query);
+    // One read of the file as it stands: another copy may be making it.
+    if (!query.exec(u"BEGIN"_s))
+        return fault(query);
+    const Opened read = readsAsOurs(query);
+    query.exec(u"COMMIT"_s);
+    if (read != Opened::Ready)
+        return read;
+    const int version = query.exec(u"PRAGMA user_version"_s) && query.next() ? query.value(0).toInt() : 0;
+    if (!inWal(query))
+        return fault(query);
     // A commit is on the disk before the call returns: a mark shown as done
     // survives the program's end and the machine's.
     if (!query.exec(u"PRAGMA synchronous = FULL"_s) || !query.exec(u"PRAGMA foreign_keys = ON"_s))
@@ -213,7 +266,10 @@ bool NameStore::migrate(int from)
     QSqlQuery query(db);
     if (!query.exec(u"BEGIN IMMEDIATE"_s))
         return false;
-    bool ok = true;
+    // Another copy may have migrated the file since it was first read.
+    bool ok = query.exec(u"PRAGMA user_version"_s) && query.next();
+    if (ok)
+        from = std::max(from, query.value(0).toInt());
     for (int version = from; ok && version < schemaVersion; ++version) {
         for (const QStringView statement : migrations[size_t(version)]) {
             if (!statement.isEmpty() && !query.exec(statement.toString())) {
@@ -305,15 +361,13 @@ QList<StoredMark> NameStore::remove(const QStringList &names)
     QList<StoredMark> removed;
     const bool done = inTransaction([&](QSqlDatabase &db, QString &error) {
         QSqlQuery query(db);
-        query.prepare(u"DELETE FROM marks WHERE name = ? RETURNING name, first, second, marked_at, note"_s);
+        query.prepare(u"DELETE FROM marks WHERE name = ? RETURNING id, name, first, second, marked_at, note"_s);
         for (const QString &name : names) {
             query.addBindValue(text(name));
             if (!ran(query, error))
                 return false;
-            while (query.next()) {
-                removed.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                                QDateTime::fromMSecsSinceEpoch(query.value(3).toLongLong()), query.value(4).toString()});
-            }
+            while (query.next())
+                removed.append(markAt(query));
         }
         return true;
     });
@@ -329,9 +383,11 @@ bool NameStore::restore(const QList<StoredMark> &marks)
 {
     const bool done = inTransaction([&](QSqlDatabase &db, QString &error) {
         QSqlQuery query(db);
-        query.prepare(u"INSERT INTO marks (name, first, second, marked_at, note) VALUES (?, ?, ?, ?, ?)"
-                      u" ON CONFLICT (name) DO UPDATE SET note = excluded.note"_s);
+        // Back in its place: the shortlist lists marks by date, then by id.
+        query.prepare(u"INSERT INTO marks (id, name, first, second, marked_at, note) VALUES (?, ?, ?, ?, ?, ?)"
+                      u" ON CONFLICT DO NOTHING"_s);
         for (const StoredMark &mark : marks) {
+            query.addBindValue(mark.id > 0 ? QVariant(mark.id) : QVariant(QMetaType::fromType<qint64>()));
             query.addBindValue(text(mark.name));
             query.addBindValue(text(mark.first));
             query.addBindValue(text(mark.second));
@@ -405,12 +461,10 @@ QList<StoredMark> NameStore::marks()
         return marks;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    if (!query.exec(u"SELECT name, first, second, marked_at, note FROM marks ORDER BY marked_at, rowid"_s))
+    if (!query.exec(u"SELECT id, name, first, second, marked_at, note FROM marks ORDER BY marked_at, id"_s))
         return marks;
-    while (query.next()) {
-        marks.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                      QDateTime::fromMSecsSinceEpoch(query.value(3).toLongLong()), query.value(4).toString()});
-    }
+    while (query.next())
+        marks.append(markAt(query));
     return marks;
 }
 

@@ -7,10 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlQuery;
+
 // A name on the shortlist: its text, the two entries it was made of (for its
 // readings), when it was marked and the user's note.
 struct StoredMark
 {
+    qint64 id = 0;
     QString name;
     QString first;
     QString second;
@@ -87,6 +90,9 @@ private:
 
     bool open();
     Opened openFile();
+    Opened readsAsOurs(QSqlQuery &query);
+    static bool inWal(QSqlQuery &query);
+    static Opened fault(const QSqlQuery &query);
     bool openMemory(const QString &reason);
     bool setAside(const QString &why);
     void closeConnection();

@@ -70,6 +70,7 @@ private slots:
     void unwritableFolderKeepsMarksForThisRun();
     void twoConnectionsWritingInTurnLoseNothing();
     void killedWriterLosesNoAcknowledgedMark();
+    void writersStartingTogetherOnANewFileLoseNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -184,12 +185,12 @@ void tst_NameStore::migratesFromEachEarlierSchema_data()
     QTest::newRow("no file") << QStringList{} << QStringList{};
     QTest::newRow("an empty file (version 0)") << QStringList{u"PRAGMA user_version = 0"_s} << QStringList{};
     QTest::newRow("version 1")
-        << QStringList{u"CREATE TABLE marks (name TEXT PRIMARY KEY NOT NULL, first TEXT NOT NULL, second TEXT NOT NULL,"
-                       u" marked_at INTEGER NOT NULL, note TEXT NOT NULL DEFAULT '')"_s,
+        << QStringList{u"CREATE TABLE marks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, first TEXT NOT NULL,"
+                       u" second TEXT NOT NULL, marked_at INTEGER NOT NULL, note TEXT NOT NULL DEFAULT '')"_s,
                        u"CREATE TABLE namings (id INTEGER PRIMARY KEY, named_at INTEGER NOT NULL)"_s,
                        u"CREATE TABLE naming_entries (naming INTEGER NOT NULL REFERENCES namings (id) ON DELETE CASCADE,"
                        u" box INTEGER NOT NULL, text TEXT NOT NULL, PRIMARY KEY (naming, box))"_s,
-                       u"INSERT INTO marks VALUES ('鑫博', '鑫', '博', 1700000000000, '好')"_s,
+                       u"INSERT INTO marks VALUES (1, '鑫博', '鑫', '博', 1700000000000, '好')"_s,
                        u"PRAGMA user_version = 1"_s}
         << QStringList{u"鑫博"_s};
 }
@@ -253,7 +254,7 @@ void tst_NameStore::badFilesAreSetAsideAndANewOneStarted()
             QVERIFY(store.restore([&] {
                 QList<StoredMark> marks;
                 for (const QString &name : many)
-                    marks.append({name, name, QString(), QDateTime::currentDateTime(), u"备注"_s.repeated(20)});
+                    marks.append({0, name, name, QString(), QDateTime::currentDateTime(), u"备注"_s.repeated(20)});
                 return marks;
             }()));
         }
@@ -396,6 +397,36 @@ void tst_NameStore::killedWriterLosesNoAcknowledgedMark()
             QVERIFY2(marked.contains(name), qPrintable(u"run %1 lost %2"_s.arg(run).arg(name)));
     }
     QVERIFY(acknowledged.size() > 30);
+}
+
+// Two copies of the program that open a file no one has made yet: one makes
+// its tables, the other finds them made; neither reports a problem.
+void tst_NameStore::writersStartingTogetherOnANewFileLoseNothing()
+{
+    for (int run = 0; run < 10; ++run) {
+        const QString path = m_dir->filePath(u"run%1/shortlist.sqlite"_s.arg(run));
+        std::array<QProcess, 2> writers;
+        for (size_t w = 0; w < writers.size(); ++w)
+            writers[w].start(QStringLiteral(LUMIVEX_STORE_WRITER), {path, u"%1-%2"_s.arg(run).arg(w), u"2"_s});
+        QStringList acknowledged;
+        for (QProcess &writer : writers) {
+            QVERIFY2(writer.waitForReadyRead(10000), writer.readAllStandardError().constData());
+        }
+        QTest::qWait(40);
+        for (QProcess &writer : writers) {
+            writer.kill();
+            QVERIFY(writer.waitForFinished());
+            QVERIFY2(writer.exitStatus() == QProcess::CrashExit, writer.readAllStandardError().constData());
+            for (const QByteArray &line : writer.readAllStandardOutput().split('\n')) {
+                if (!line.isEmpty())
+                    acknowledged.append(QString::fromUtf8(line));
+            }
+        }
+        NameStore store(path);
+        const QSet<QString> marked = store.markedNames();
+        for (const QString &name : std::as_const(acknowledged))
+            QVERIFY2(marked.contains(name), qPrintable(u"run %1 lost %2"_s.arg(run).arg(name)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_NameStore)
