@@ -93,7 +93,7 @@ ShortlistWindow::ShortlistWindow(NameStore *store, QWidget *owner)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
-    resize(820, 420);
+    resize(960, 420);
     m_table->setFocus();
 
     connect(m_store, &NameStore::changed, this, [this] {
