@@ -182,7 +182,7 @@ void TForm1::showNameDetails()
         connect(shortlist, &QAction::triggered, this, &TForm1::showShortlist);
         auto *exportRows = new QAction(u"导出…"_s, table);
         connect(exportRows, &QAction::triggered, m_details,
-                [details = m_details.data()] { TableExport::exportTable(details, details->chosenCells()); });
+                [details = m_details.data()] { TableExport::exportTable(details, details->chosenCells(), u"名称详情.csv"_s); });
         table->addActions({shortlist, exportRows});
     }
     showOwned(m_details);

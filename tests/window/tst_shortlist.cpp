@@ -472,8 +472,10 @@ void TestShortlist::exportWritesWhatIsReadBack()
         old.write(QByteArray(100000, 'x'));
     }
     QString offered;
-    TableExport::setFileChooser([&](QWidget *, const QString &filters, QString *selected) {
+    QString offeredName;
+    TableExport::setFileChooser([&](QWidget *, const QString &name, const QString &filters, QString *selected) {
         offered = filters;
+        offeredName = QFileInfo(name).fileName();
         *selected = filters.split(u";;"_s).value(tabs ? 1 : 0);
         return path;
     });
@@ -495,6 +497,7 @@ void TestShortlist::exportWritesWhatIsReadBack()
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QVERIFY(offered.contains(u"*.csv"_s));
+    QCOMPARE(offeredName, fromDetails ? u"名称详情.csv"_s : u"候选名单.csv"_s);
     const QByteArray bytes = contents(path);
     QVERIFY(bytes.startsWith(bom));
     const QStringList lines = QString::fromUtf8(bytes.mid(bom.size())).split(u"\r\n"_s);

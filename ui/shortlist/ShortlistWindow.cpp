@@ -157,7 +157,7 @@ void ShortlistWindow::copyRows() const
 
 void ShortlistWindow::exportRows()
 {
-    TableExport::exportTable(this, chosenCells());
+    TableExport::exportTable(this, chosenCells(), u"候选名单.csv"_s);
 }
 
 void ShortlistWindow::removeSelected()

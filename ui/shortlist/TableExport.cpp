@@ -15,10 +15,9 @@ namespace {
 const QString csvFilter = u"CSV，UTF-8（*.csv）"_s;
 const QString tabsFilter = u"制表符分隔的文本（*.tsv *.txt）"_s;
 
-QString chooseWithDialog(QWidget *parent, const QString &filters, QString *selectedFilter)
+QString chooseWithDialog(QWidget *parent, const QString &offered, const QString &filters, QString *selectedFilter)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileDialog::getSaveFileName(parent, u"导出"_s, folder + u"/候选名单.csv"_s, filters, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, u"导出"_s, offered, filters, selectedFilter);
 }
 
 TableExport::FileChooser &fileChooser()
@@ -64,10 +63,11 @@ bool TableExport::write(const QString &path, const TableRows::Cells &cells, Form
     return false;
 }
 
-void TableExport::exportTable(QWidget *parent, const TableRows::Cells &cells)
+void TableExport::exportTable(QWidget *parent, const TableRows::Cells &cells, const QString &fileName)
 {
     QString selected = csvFilter;
-    const QString path = fileChooser()(parent, csvFilter + u";;"_s + tabsFilter, &selected);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = fileChooser()(parent, folder + u'/' + fileName, csvFilter + u";;"_s + tabsFilter, &selected);
     if (path.isEmpty())
         return;
     const bool tabs = selected == tabsFilter || path.endsWith(u".tsv"_s, Qt::CaseInsensitive)

@@ -25,12 +25,14 @@ QByteArray encode(const TableRows::Cells &cells, Format format);
 bool write(const QString &path, const TableRows::Cells &cells, Format format, QString *error);
 
 // Asks where, through the platform's file dialog (which asks itself before
-// it lets an existing file be chosen), then writes. Reports a failure.
-void exportTable(QWidget *parent, const TableRows::Cells &cells);
+// it lets an existing file be chosen), offering fileName in the documents
+// folder, then writes. Reports a failure.
+void exportTable(QWidget *parent, const TableRows::Cells &cells, const QString &fileName);
 
 // Asks for a file name to save under, returning an empty one when the user
 // cancels; selectedFilter is the file type chosen. Tests replace it.
-using FileChooser = std::function<QString(QWidget *parent, const QString &filters, QString *selectedFilter)>;
+using FileChooser = std::function<QString(QWidget *parent, const QString &offered, const QString &filters,
+                                          QString *selectedFilter)>;
 void setFileChooser(FileChooser chooser);
 
 } // namespace TableExport
