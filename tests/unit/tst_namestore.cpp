@@ -45,6 +45,16 @@ bool runSql(const QString &path, const QStringList &statements)
     return ok;
 }
 
+// The writer is built beside the test.
+QString writerProgram()
+{
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + u"/namestore_writer.exe"_s;
+#else
+    return QCoreApplication::applicationDirPath() + u"/namestore_writer"_s;
+#endif
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -376,7 +386,7 @@ void tst_NameStore::killedWriterLosesNoAcknowledgedMark()
     QStringList acknowledged;
     for (int run = 0; run < 30; ++run) {
         QProcess writer;
-        writer.start(QStringLiteral(LUMIVEX_STORE_WRITER), {m_path, QString::number(run)});
+        writer.start(writerProgram(), {m_path, QString::number(run)});
         QVERIFY(writer.waitForStarted());
         QVERIFY(writer.waitForReadyRead(10000));
         QTest::qWait(int(generator.bounded(1, 60)));
@@ -407,7 +417,7 @@ void tst_NameStore::writersStartingTogetherOnANewFileLoseNothing()
         const QString path = m_dir->filePath(u"run%1/shortlist.sqlite"_s.arg(run));
         std::array<QProcess, 2> writers;
         for (size_t w = 0; w < writers.size(); ++w)
-            writers[w].start(QStringLiteral(LUMIVEX_STORE_WRITER), {path, u"%1-%2"_s.arg(run).arg(w), u"2"_s});
+            writers[w].start(writerProgram(), {path, u"%1-%2"_s.arg(run).arg(w), u"2"_s});
         QStringList acknowledged;
         for (QProcess &writer : writers) {
             QVERIFY2(writer.waitForReadyRead(10000), writer.readAllStandardError().constData());
