@@ -393,10 +393,11 @@ void tst_NameStore::killedWriterLosesNoAcknowledgedMark()
         writer.kill();
         QVERIFY(writer.waitForFinished());
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        // Windows ends the writer's lines with CR LF.
         const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
         for (const QByteArray &line : lines) {
-            if (!line.isEmpty())
-                acknowledged.append(QString::fromUtf8(line));
+            if (!line.trimmed().isEmpty())
+                acknowledged.append(QString::fromUtf8(line.trimmed()));
         }
         NameStore store(m_path);
         QSignalSpy problems(&store, &NameStore::problem);
@@ -428,8 +429,8 @@ void tst_NameStore::writersStartingTogetherOnANewFileLoseNothing()
             QVERIFY(writer.waitForFinished());
             QVERIFY2(writer.exitStatus() == QProcess::CrashExit, writer.readAllStandardError().constData());
             for (const QByteArray &line : writer.readAllStandardOutput().split('\n')) {
-                if (!line.isEmpty())
-                    acknowledged.append(QString::fromUtf8(line));
+                if (!line.trimmed().isEmpty())
+                    acknowledged.append(QString::fromUtf8(line.trimmed()));
             }
         }
         NameStore store(path);
