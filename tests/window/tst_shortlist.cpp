@@ -436,13 +436,13 @@ void TestShortlist::historyPutsANamingBackIntoTheBoxes()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(boxes(), first);
 
-    // A new window on the same data (the next start) lists them too.
-    cleanup();
-    init();
+    // The next start, on the same data: the boxes as ever, the history kept.
+    form = std::make_unique<TForm1>();
+    QVERIFY(showActive(*form));
     QCOMPARE(boxes(), startupEntries);
     form->historyAction()->trigger();
-    QTRY_VERIFY(form->history());
-    QCOMPARE(form->history()->list()->topLevelItemCount(), 0);
+    QVERIFY(form->history());
+    QCOMPARE(form->history()->list()->topLevelItemCount(), 2);
 }
 
 void TestShortlist::exportWritesWhatIsReadBack_data()
