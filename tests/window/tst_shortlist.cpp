@@ -176,7 +176,9 @@ void TestShortlist::contextMenuOffersTheShortlistBeforeTheTable()
 // The names are those of 鑫 博 长 in the boxes: 鑫鑫 鑫博 鑫长 博鑫 …
 void TestShortlist::markMarksTheNamesAtTheMenuOrInTheSelection_data()
 {
-    QTest::addColumn<int>("pointAt");     // a name's number, or -1 for a selection
+    // A name's number under the pointer, -1 for a selection, -2 - n for
+    // the caret in name n when a key opens the menu.
+    QTest::addColumn<int>("pointAt");
     QTest::addColumn<int>("from");        // the selection, in units past name from's start
     QTest::addColumn<int>("fromOffset");
     QTest::addColumn<int>("to");
@@ -186,6 +188,8 @@ void TestShortlist::markMarksTheNamesAtTheMenuOrInTheSelection_data()
     QTest::newRow("the name under the pointer") << 1 << 0 << 0 << 0 << 0 << QStringList{u"鑫博"_s};
     QTest::newRow("a name of a Latin entry and a Chinese one") << 27 << 0 << 0 << 0 << 0
                                                               << QStringList{u"Rain鑫"_s};
+    QTest::newRow("the name at the caret, the menu opened by a key") << -2 - 2 << 0 << 0 << 0 << 0
+                                                                      << QStringList{u"鑫长"_s};
     QTest::newRow("three whole names selected") << -1 << 0 << 0 << 2 << 2 << QStringList{u"鑫鑫"_s, u"鑫博"_s, u"鑫长"_s};
     QTest::newRow("names cut by the selection are left out") << -1 << 0 << 1 << 3 << 1
                                                              << QStringList{u"鑫博"_s, u"鑫长"_s};
@@ -203,6 +207,12 @@ void TestShortlist::markMarksTheNamesAtTheMenuOrInTheSelection()
     startNaming({u"鑫"_s, u"博"_s, u"长"_s, u"Rain"_s});
     if (pointAt >= 0) {
         openMenuAt(memo->characterRect(nameStart(pointAt) + 1).center());
+    } else if (pointAt <= -2) {
+        memo->setCursorPosition(nameStart(-2 - pointAt) + 1);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QCoreApplication::sendEvent(memo, &event);
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            menu->close();
     } else {
         memo->setSelection(nameStart(from) + fromOffset, nameStart(to) + toOffset);
         openMenuAt(memo->characterRect(nameStart(from)).center());
