@@ -681,6 +681,13 @@ shortlist_shown() {
 }
 click "$main" "${memo_at[@]}"
 if choose_from_menu 3 && poll "$timeout" shortlist_shown; then
+    if [ "$platform" = x11 ]; then
+        if [ "$(transient_for "$shortlist")" = "$main" ]; then
+            ok "候选名单 is owned by the main window"
+        else
+            not_ok "候选名单 is owned by the main window" "transient for: $(transient_for "$shortlist"), main: $main"
+        fi
+    fi
     timeout "$timeout" xdotool windowactivate --sync "$shortlist" >/dev/null 2>&1
     shortlist_header=$'名称\t拼音\t平仄\t笔画\t总笔画\t繁体\t加入日期\t备注'
     if read_back ctrl+c && tr -d '\r' <"$work/clipboard" >"$work/shortlist" &&
