@@ -3,12 +3,41 @@
 #include "accessible/Accessibility.h"
 #include "text/BitmapStrikes.h"
 #include "platform/ApplicationTitle.h"
+#include "NameStore.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QFont>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
+
+bool Startup::asksForAnAnswer(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            break;
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-?" || argument == "-v"
+            || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
+void Startup::readCommandLine(QCoreApplication &application)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVEX_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Lumivex名称生成器: two-character names from nine entries, a shortlist that is kept, and a history of namings."_s
+        u"\n\nThe shortlist and the history are kept in %1"_s.arg(
+            QDir::toNativeSeparators(NameStore::defaultPath())));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(application);
+}
 
 void Startup::installFonts()
 {

@@ -5,6 +5,15 @@ class QCoreApplication;
 
 namespace Startup {
 
+// Whether the command line asks for --help or --version, which the program
+// answers without a window (and so without a display).
+bool asksForAnAnswer(int argc, char **argv);
+
+// Reads what Qt has left of the command line: prints the help or the version
+// on standard output and ends the program, or ends it with a message on an
+// option it does not know. Qt's own options (-platform, -style, …) are Qt's.
+void readCommandLine(QCoreApplication &application);
+
 // What the program does between making its application object and building
 // its window: the desktop entry it belongs to, the application title, the
 // fonts and Qt's own Chinese texts. The program, its window tests and the

@@ -4,13 +4,18 @@
 #include "platform/QtArguments.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
-    // The program takes no options: Qt sees only the program's name.
-    Q_UNUSED(argc);
-    Platform::QtArguments qtArguments(argv[0]);
+    if (Startup::asksForAnAnswer(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        Startup::readCommandLine(application);
+        return 0;
+    }
+    Platform::QtArguments qtArguments(argc, argv);
     QApplication application(qtArguments.count(), qtArguments.values());
+    Startup::readCommandLine(application);
     Startup::prepare(application);
 
     TForm1 form;

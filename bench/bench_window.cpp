@@ -365,6 +365,10 @@ int main()
         std::fprintf(stderr, "bench_window: no temporary directory\n");
         return 1;
     }
+    // What the programs measured here mark or name is kept there, never in
+    // the user's own data folder; every program started here inherits it.
+    const QString data = temporary.filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
 
     const char *display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -433,6 +437,7 @@ int main()
     memoCases.push_back({BENCH_MEMO, "reference", "cjk"});
     memoCases.push_back({BENCH_MEMO, "reference", "latin"});
     memoCases.push_back({BENCH_DETAILS});
+    memoCases.push_back({BENCH_SHORTLIST});
     for (const std::vector<std::string> &arguments : memoCases)
         ok = memoCase(arguments) && ok;
 

@@ -28,8 +28,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # beyond them is in libqt6gui6, which that already names: the xcb platform
 # plugin and the ico image plugin for the window icon. It loads no SVG, so it
 # needs no Qt SVG package; Qt's own Chinese texts are compiled in. The UI asks
-# for Song-style Simplified Chinese faces.
+# for Song-style Simplified Chinese faces. The shortlist's file is read
+# through Qt SQL's SQLite driver, a plugin that the libraries do not name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # The homophones' word list is read at run time where Debian installs it;
 # without it the program shows no homophones.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming | fonts-noto-cjk, rime-data-terra-pinyin")

@@ -1,11 +1,14 @@
 # The portable folder of a Windows build: the program at the top, the Qt
 # libraries beside it, the platform and style plugins in the folders Qt looks
 # for next to the program, the compiler's runtime, and the licences. The
-# program keeps no settings and writes nothing, so the folder runs wherever
-# it is unpacked. make windows stages it with cmake --install and zips it.
+# program keeps no settings and writes only its shortlist, in the user's
+# application data folder, so the folder runs wherever it is unpacked. make
+# windows stages it with cmake --install and zips it.
 
-install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Sql>
     DESTINATION .)
+# The shortlist's SQLite driver, with SQLite built into it.
+install(FILES $<TARGET_FILE:Qt6::QSQLiteDriverPlugin> DESTINATION sqldrivers)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 

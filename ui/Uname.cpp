@@ -5,16 +5,24 @@
 #include "CombineNames.h"
 #include "details/MemoNameToolTip.h"
 #include "details/NameDetailsWindow.h"
+#include "NameStore.h"
+#include "shortlist/HistoryWindow.h"
+#include "shortlist/ShortlistWindow.h"
+#include "shortlist/StarColumn.h"
+#include "shortlist/TableExport.h"
 #include "widgets/FontPixelSize.h"
 #include "widgets/TopDock.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/OpenUrl.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTableView>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +44,13 @@ QIcon windowIconImages()
             icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+}
+
+void showOwned(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace
@@ -64,7 +79,15 @@ TForm1::TForm1(QWidget *parent)
     connect(ui->dxButton2, &TdxButton::clicked, this, &TForm1::dxButton2Click);
     connect(ui->dxButton3, &TdxButton::clicked, this, &TForm1::dxButton3Click);
 
-    // The memo lists its own actions after Qt's entries in its context menu.
+    // The memo lists its own actions after Qt's entries in its context menu,
+    // 名称详情 last.
+    m_markAction = new QAction(u"加入候选"_s, ui->na);
+    connect(m_markAction, &QAction::triggered, this, &TForm1::markMemoNames);
+    m_shortlistAction = new QAction(u"候选名单"_s, ui->na);
+    connect(m_shortlistAction, &QAction::triggered, this, &TForm1::showShortlist);
+    m_historyAction = new QAction(u"历史"_s, ui->na);
+    connect(m_historyAction, &QAction::triggered, this, &TForm1::showHistory);
+    ui->na->addActions({m_markAction, m_shortlistAction, m_historyAction});
     m_detailsAction = new QAction(u"名称详情"_s, ui->na);
     // Alt+Enter opens an item's properties on Windows and on KDE, and takes
     // nothing from the memo: every Ctrl+letter is a text key somewhere (on
@@ -74,6 +97,12 @@ TForm1::TForm1(QWidget *parent)
     connect(m_detailsAction, &QAction::triggered, this, &TForm1::showNameDetails);
     ui->na->addAction(m_detailsAction);
     m_toolTip = new MemoNameToolTip(ui->na);
+
+    // Another copy of the program may have marked names meanwhile.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && m_store)
+            m_store->refresh();
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -133,6 +162,7 @@ void TForm1::dxButton3Click()
     m_toolTip->namesShown();
     if (m_details)
         m_details->setEntries(entries);
+    store()->addNaming(QStringList(entries.begin(), entries.end()), QDateTime::currentDateTime());
 }
 
 NameDetailsWindow *TForm1::nameDetails() const
@@ -146,13 +176,109 @@ void TForm1::showNameDetails()
         m_details = new NameDetailsWindow(this);
         if (m_lastNaming)
             m_details->setEntries(*m_lastNaming);
+        StarColumn::attach(m_details, store());
+        QTableView *table = m_details->table();
+        table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto *shortlist = new QAction(u"候选名单"_s, table);
+        connect(shortlist, &QAction::triggered, this, &TForm1::showShortlist);
+        auto *exportRows = new QAction(u"导出…"_s, table);
+        connect(exportRows, &QAction::triggered, m_details,
+                [details = m_details.data()] { TableExport::exportTable(details, details->chosenCells(), u"名称详情.csv"_s); });
+        table->addActions({shortlist, exportRows});
     }
-    m_details->show();
-    m_details->raise();
-    m_details->activateWindow();
+    showOwned(m_details);
 }
 
 void TForm1::clearBox(size_t box)
 {
     m_boxes[box]->clear();
+}
+
+NameStore *TForm1::store()
+{
+    if (!m_store) {
+        m_store = new NameStore(NameStore::defaultPath(), this);
+        connect(m_store, &NameStore::problem, this, &TForm1::showStoreProblem);
+    }
+    return m_store;
+}
+
+void TForm1::showStoreProblem(const QString &message)
+{
+    // Without a loop of its own: the mark or the naming that met the problem
+    // goes on.
+    auto *box = new QMessageBox(QMessageBox::Warning, Platform::applicationTitle(), message, QMessageBox::Ok, this);
+    box->setObjectName(u"storeProblem"_s);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+std::pair<QString, QString> TForm1::entriesOf(const QString &name) const
+{
+    if (m_lastNaming) {
+        for (const QString &first : *m_lastNaming) {
+            if (name.startsWith(first)) {
+                const QStringView second = QStringView(name).sliced(first.size());
+                for (const QString &entry : *m_lastNaming) {
+                    if (entry == second)
+                        return {first, entry};
+                }
+            }
+        }
+    }
+    return {name, QString()};
+}
+
+void TForm1::markMemoNames()
+{
+    const QString text = ui->na->toPlainText();
+    QList<std::pair<qsizetype, qsizetype>> names;
+    if (ui->na->hasSelectedText())
+        names = MemoNameToolTip::namesWithin(text, ui->na->selectionStart(), ui->na->selectionEnd());
+    else if (const auto at = MemoNameToolTip::nameAt(ui->na, text, ui->na->contextMenuPoint()); at.first < at.second)
+        names.append(at);
+    QStringList marked;
+    for (const auto &[start, end] : std::as_const(names)) {
+        const QString name = text.sliced(start, end - start);
+        const auto [first, second] = entriesOf(name);
+        if (store()->mark(name, first, second))
+            marked.append(name);
+    }
+    if (marked.isEmpty())
+        return;
+    const QString said = marked.size() == 1 ? u"已加入候选：%1"_s.arg(marked.first().left(MemoNameToolTip::readCharacters))
+                                            : u"已加入候选：%1 个名称"_s.arg(marked.size());
+    QToolTip::showText(ui->na->mapToGlobal(ui->na->contextMenuPoint()), said, ui->na);
+}
+
+ShortlistWindow *TForm1::shortlist() const
+{
+    return m_shortlist;
+}
+
+HistoryWindow *TForm1::history() const
+{
+    return m_history;
+}
+
+void TForm1::showShortlist()
+{
+    if (!m_shortlist)
+        m_shortlist = new ShortlistWindow(store(), this);
+    showOwned(m_shortlist);
+}
+
+void TForm1::showHistory()
+{
+    if (!m_history) {
+        m_history = new HistoryWindow(store(), this);
+        connect(m_history, &HistoryWindow::chosen, this, &TForm1::restoreEntries);
+    }
+    showOwned(m_history);
+}
+
+void TForm1::restoreEntries(const QStringList &entries)
+{
+    for (size_t box = 0; box < m_boxes.size(); ++box)
+        m_boxes[box]->setText(entries.value(qsizetype(box)));
 }

@@ -12,8 +12,11 @@
 #include <optional>
 
 class MemoNameToolTip;
+class HistoryWindow;
 class NameDetailsWindow;
+class NameStore;
 class QAction;
+class ShortlistWindow;
 class TcxTextEdit;
 
 namespace Ui {
@@ -54,6 +57,23 @@ public:
     // The memo's context menu entry that opens it, with its shortcut.
     QAction *nameDetailsAction() const { return m_detailsAction; }
 
+    // 加入候选: marks the name where the memo's context menu opened, or
+    // every whole name in the memo's selection.
+    void markMemoNames();
+    // 候选名单 and 历史, each a window of its own made when first opened.
+    void showShortlist();
+    void showHistory();
+    ShortlistWindow *shortlist() const;
+    HistoryWindow *history() const;
+    // Puts a past naming's entries back into the boxes.
+    void restoreEntries(const QStringList &entries);
+    QAction *markAction() const { return m_markAction; }
+    QAction *shortlistAction() const { return m_shortlistAction; }
+    QAction *historyAction() const { return m_historyAction; }
+    // The shortlist and the history, made on first use; its file is opened
+    // only when first asked a question.
+    NameStore *store();
+
     // A mouse press on box k empties box k.
     void cxTextEdit1MouseDown() { clearBox(0); }
     void cxTextEdit2MouseDown() { clearBox(1); }
@@ -67,13 +87,23 @@ public:
 
 private:
     void clearBox(size_t box);
+    // The two entries a name in the memo was made of: those of the last
+    // start naming, or the whole name as the first where it is not one.
+    std::pair<QString, QString> entriesOf(const QString &name) const;
+    void showStoreProblem(const QString &message);
 
     std::unique_ptr<Ui::TForm1> ui;
     std::array<TcxTextEdit *, 9> m_boxes{};
     UrlOpener m_openUrl;
     QAction *m_detailsAction = nullptr;
+    QAction *m_markAction = nullptr;
+    QAction *m_shortlistAction = nullptr;
+    QAction *m_historyAction = nullptr;
     QPointer<NameDetailsWindow> m_details; // made when first opened
     MemoNameToolTip *m_toolTip = nullptr;
+    QPointer<ShortlistWindow> m_shortlist;
+    QPointer<HistoryWindow> m_history;
+    NameStore *m_store = nullptr;
     std::optional<NameEntries> m_lastNaming;
 };
 

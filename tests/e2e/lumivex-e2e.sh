@@ -34,6 +34,8 @@ fi
 program=${LUMIVEX_BINARY:-${1:-}}
 home_page=${2:-${LUMIVEX_HOME_PAGE:-}}
 timeout=${LUMIVEX_E2E_TIMEOUT:-60}
+# The header line 名称详情 copies; 候选名单 adds its own two columns to it.
+header_line=$'名称\t拼音\t其他读音\t平仄\t笔画\t总笔画\t繁体\t规范字\t音韵\t谐音\t释义'
 case $program in
     *.exe) platform=wine ;;
     *) platform=x11 ;;
@@ -241,7 +243,8 @@ start_program() {
             WINEDEBUG=-all DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR="$work/runtime" \
             wine "$program" >"$work/$1.log" 2>&1 &
     else
-        env -i PATH="$2" HOME="${HOME:-$work/wm}" LANG=C.UTF-8 \
+        # The shortlist's file goes into the test's own folder, never the user's.
+        env -i PATH="$2" HOME="${HOME:-$work/wm}" LANG=C.UTF-8 XDG_DATA_HOME="$work/data" \
             DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR="$work/runtime" \
             DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" QT_QPA_PLATFORM=xcb \
             LUMIVEX_OPENER_LOG="$work/opener.args" "${passed_env[@]}" "$program" >"$work/$1.log" 2>&1 &
@@ -602,7 +605,6 @@ if poll "$timeout" details_shown; then
         fi
     fi
     timeout "$timeout" xdotool windowactivate --sync "$details" >/dev/null 2>&1
-    header_line=$'名称\t拼音\t其他读音\t平仄\t笔画\t总笔画\t繁体\t规范字\t音韵\t谐音\t释义'
     # The columns up to 规范字; the checks after them depend on the word list.
     second_row=$'王在\twáng zài\t王 wàng / yù\t平仄\t4 + 6\t10\t\t一级'
     if read_back ctrl+c && tr -d '\r' <"$work/clipboard" >"$work/details" &&
@@ -643,6 +645,33 @@ else
         "no second window within ${timeout} s" "$(log_tail run1)"
 fi
 
+# 加入候选: the memo's first three names, selected with the keys, marked from
+# the context menu that the Menu key opens (its entry fourth from the bottom).
+menu=
+menu_shown() {
+    menu=$(visible_windows | grep -vx "$main" | head -n 1)
+    [ -n "$menu" ]
+}
+menu_closed() { ! visible_windows | grep -qx "$menu"; }
+# choose_from_menu UPS: opens the memo's context menu with the Menu key and
+# takes the entry UPS from the bottom.
+choose_from_menu() {
+    xdotool key Menu
+    poll "$timeout" menu_shown || return 1
+    local ups=()
+    for ((i = 0; i < $1; ++i)); do ups+=(Up); done
+    xdotool key "${ups[@]}" Return
+    poll "$timeout" menu_closed
+}
+click "$main" "${memo_at[@]}"
+xdotool key ctrl+Home shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right
+if choose_from_menu 4; then
+    ok "加入候选 in the memo's context menu takes the selected names"
+else
+    not_ok "加入候选 in the memo's context menu takes the selected names" "no menu within ${timeout} s"
+fi
+first_three=$(tr ' ' '\n' <"$work/memo" | head -n 3)
+
 click "$main" "${close_at[@]}"
 wait_exit
 if [ "$status" = 0 ]; then
@@ -668,6 +697,41 @@ main=$(first_window)
 echo "# second run: pid $program_pid, window $main"
 timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1 ||
     not_ok "the window can be activated"
+
+# 候选名单 (third from the bottom of the memo's menu) lists the three names
+# marked in the first run; Ctrl+C there copies them under a header line.
+shortlist=
+shortlist_shown() {
+    shortlist=$(visible_windows | grep -vx "$main" | head -n 1)
+    [ -n "$shortlist" ]
+}
+click "$main" "${memo_at[@]}"
+if choose_from_menu 3 && poll "$timeout" shortlist_shown; then
+    if [ "$platform" = x11 ]; then
+        if [ "$(transient_for "$shortlist")" = "$main" ]; then
+            ok "候选名单 is owned by the main window"
+        else
+            not_ok "候选名单 is owned by the main window" "transient for: $(transient_for "$shortlist"), main: $main"
+        fi
+    fi
+    timeout "$timeout" xdotool windowactivate --sync "$shortlist" >/dev/null 2>&1
+    shortlist_header="$header_line"$'\t加入日期\t备注'
+    if read_back ctrl+c && tr -d '\r' <"$work/clipboard" >"$work/shortlist" &&
+        [ "$(sed -n 1p "$work/shortlist")" = "$shortlist_header" ] &&
+        [ "$(sed 1d "$work/shortlist" | cut -f 1)" = "$first_three" ]; then
+        ok "after a restart 候选名单 lists the three names marked before: $(echo $first_three)"
+    else
+        not_ok "after a restart 候选名单 lists the three names marked before" \
+            "marked: $(echo $first_three)" "copied: $(shown "$work/shortlist")"
+    fi
+    shortlist_closed() { ! visible_windows | grep -qx "$shortlist"; }
+    xdotool key Escape
+    poll "$timeout" shortlist_closed || not_ok "Esc closes 候选名单"
+    timeout "$timeout" xdotool windowactivate --sync "$main" >/dev/null 2>&1
+else
+    not_ok "after a restart 候选名单 lists the three names marked before" \
+        "no window within ${timeout} s" "$(log_tail run2)"
+fi
 
 box=
 box_shown() {

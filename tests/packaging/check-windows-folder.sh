@@ -12,6 +12,8 @@ status=0
 
 [ -f "$folder/Lumivex.exe" ] || { echo "check-windows-folder: no Lumivex.exe in $folder" >&2; exit 1; }
 [ -f "$folder/platforms/qwindows.dll" ] || { echo "check-windows-folder: no platforms/qwindows.dll" >&2; exit 1; }
+# The shortlist's file is read through Qt SQL's SQLite driver, loaded at run time.
+[ -f "$folder/sqldrivers/qsqlite.dll" ] || { echo "check-windows-folder: no sqldrivers/qsqlite.dll" >&2; exit 1; }
 # The Unihan table in the program comes under Unicode's licence.
 [ -f "$folder/licenses/Unicode.txt" ] || { echo "check-windows-folder: no licenses/Unicode.txt" >&2; exit 1; }
 # The OpenCC table likewise under Apache 2.0, and the homophones' word list

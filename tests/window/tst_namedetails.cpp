@@ -268,9 +268,12 @@ void TestNameDetails::contextMenuEndsWithTheTable()
     QCOMPARE(actions.last(), form->nameDetailsAction());
     QCOMPARE(actions.last()->text(), u"名称详情"_s);
     QCOMPARE(actions.last()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
-    QVERIFY(actions.at(actions.size() - 2)->isSeparator());
-    // Qt's own entries stand before it, Select All last among them.
-    QCOMPARE(actions.at(actions.size() - 3)->text(), QCoreApplication::translate("QWidgetTextControl", "Select All")
+    // The shortlist's entries stand before it, then a separator.
+    QCOMPARE(actions.mid(actions.size() - 4, 3),
+             (QList<QAction *>{form->markAction(), form->shortlistAction(), form->historyAction()}));
+    QVERIFY(actions.at(actions.size() - 5)->isSeparator());
+    // Qt's own entries stand before them, Select All last among them.
+    QCOMPARE(actions.at(actions.size() - 6)->text(), QCoreApplication::translate("QWidgetTextControl", "Select All")
                                                          + u'\t' + QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText));
     menu->close();
 }
@@ -323,7 +326,8 @@ void TestNameDetails::rowsInTheMemosOrder()
             cells.append(model->index(r, column).data().toString());
         return cells;
     };
-    QCOMPARE(model->columnCount(), int(NameTableModel::ColumnCount));
+    // The names' own columns, then the shortlist's ☆.
+    QCOMPARE(model->columnCount(), NameTableModel::ColumnCount + 1);
     QCOMPARE(row(1), (QStringList{u"鑫博"_s, u"xīn bó"_s, u"鑫 xùn"_s, u"平平"_s, u"24 + 12"_s, u"36"_s, QString(),
                                   u"二级"_s, QString(), QString()}));
     const QString xinXin = u"同音 欣欣；同音 心心；近音 信心"_s;
@@ -534,7 +538,9 @@ void TestNameDetails::screenReaderReadsTheTable()
     QAccessibleTableInterface *cells = table->tableInterface();
     QVERIFY(cells);
     QCOMPARE(cells->rowCount(), 81);
-    QCOMPARE(cells->columnCount(), int(NameTableModel::ColumnCount));
+    // The names' own columns, then the shortlist's ☆.
+    QCOMPARE(cells->columnCount(), NameTableModel::ColumnCount + 1);
+    QCOMPARE(cells->cellAt(1, NameTableModel::ColumnCount)->text(QAccessible::Name), u"未加入候选"_s);
     QCOMPARE(cells->cellAt(1, 0)->text(QAccessible::Name), u"鑫博"_s);
     QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), u"xīn bó"_s);
     QCOMPARE(cells->columnDescription(NameTableModel::Tones), u"平仄"_s);

@@ -54,6 +54,28 @@ std::pair<qsizetype, qsizetype> MemoNameToolTip::nameAt(const TMemo *memo, QStri
     return {start, end};
 }
 
+QList<std::pair<qsizetype, qsizetype>> MemoNameToolTip::namesWithin(QStringView text, qsizetype start, qsizetype end)
+{
+    QList<std::pair<qsizetype, qsizetype>> names;
+    end = std::min(end, text.size());
+    // A name cut by the selection's start is not whole.
+    qsizetype at = std::max<qsizetype>(start, 0);
+    if (at > 0 && at < end && !separates(text.at(at - 1))) {
+        while (at < end && !separates(text.at(at)))
+            ++at;
+    }
+    while (at < end) {
+        while (at < end && separates(text.at(at)))
+            ++at;
+        const qsizetype nameStart = at;
+        while (at < text.size() && !separates(text.at(at)))
+            ++at;
+        if (at > nameStart && at <= end)
+            names.append({nameStart, at});
+    }
+    return names;
+}
+
 QString MemoNameToolTip::describe(QStringView name)
 {
     // Cut at a character, not within a surrogate pair.

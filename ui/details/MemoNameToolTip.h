@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -28,6 +29,8 @@ public:
     // the memo's text: an empty range over a space, a line break or past
     // the text.
     static std::pair<qsizetype, qsizetype> nameAt(const TMemo *memo, QStringView text, const QPoint &point);
+    // The whole names in [start, end) of text, as ranges in it.
+    static QList<std::pair<qsizetype, qsizetype>> namesWithin(QStringView text, qsizetype start, qsizetype end);
     // What the tooltip says of name, as plain text lines.
     static QString describe(QStringView name);
 

@@ -2,6 +2,7 @@
 
 #include "NameFilterModel.h"
 #include "NameTableModel.h"
+#include "TableRows.h"
 #include "platform/ApplicationTitle.h"
 
 #include "Homophones.h"
@@ -18,8 +19,6 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -49,20 +48,6 @@ protected:
 private:
     NameDetailsWindow *m_window;
 };
-
-// A spreadsheet reads a field in double quotes as one cell, tabs and line
-// breaks included.
-QString spreadsheetField(const QString &text)
-{
-    if (!text.contains(u'\t') && !text.contains(u'\n') && !text.contains(u'\r') && !text.startsWith(u'"'))
-        return text;
-    return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
-}
-
-constexpr int nameColumnWidth = 120;
-constexpr int pinyinColumnWidth = 150;
-constexpr int narrowColumnWidth = 70;
-constexpr int rowPadding = 8;
 
 } // namespace
 
@@ -108,26 +93,9 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
 
     m_table->setModel(m_shown);
     m_table->setAccessibleName(u"名称详情"_s);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
-    m_table->setTextElideMode(Qt::ElideRight);
-    m_table->setTabKeyNavigation(false);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + rowPadding);
-    QHeaderView *header = m_table->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    header->setStretchLastSection(true);
-    header->resizeSection(NameTableModel::Name, nameColumnWidth);
-    header->resizeSection(NameTableModel::Pinyin, pinyinColumnWidth);
-    for (const int column : {NameTableModel::Tones, NameTableModel::StrokeSum, NameTableModel::Level,
-                             NameTableModel::Sounds})
-        header->resizeSection(column, narrowColumnWidth);
-    for (const int column : {NameTableModel::Strokes, NameTableModel::OtherReadings, NameTableModel::Homophones})
-        header->resizeSection(column, pinyinColumnWidth);
-    connect(header, &QHeaderView::sectionClicked, this, &NameDetailsWindow::sortBy);
+    TableRows::setUp(m_table);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &NameDetailsWindow::sortBy);
     connect(m_filter, &QLineEdit::textChanged, m_shown, &NameFilterModel::setFilterText);
     connect(m_surname, &QLineEdit::textChanged, m_names, &NameTableModel::setSurname);
     connect(m_tones, &QLineEdit::textChanged, m_shown, &NameFilterModel::setTonePattern);
@@ -181,46 +149,31 @@ void NameDetailsWindow::setEntries(const NameEntries &entries)
     m_pages->setCurrentIndex(1);
 }
 
-// Each click on a column's header sorts by it, up, then down, then back to
-// the memo's order.
 void NameDetailsWindow::sortBy(int column)
 {
-    QHeaderView *header = m_table->horizontalHeader();
-    const bool wasSorted = m_shown->sortColumn() == column;
-    if (!wasSorted) {
-        m_shown->sort(column, Qt::AscendingOrder);
-    } else if (m_shown->sortOrder() == Qt::AscendingOrder) {
-        m_shown->sort(column, Qt::DescendingOrder);
-    } else {
-        m_shown->sort(-1);
-        header->setSortIndicator(-1, Qt::AscendingOrder);
-        return;
+    // Columns shown beside the names' own (the shortlist's ☆) do not sort.
+    if (column < NameTableModel::ColumnCount)
+        TableRows::sortByNextOrder(m_table->horizontalHeader(), m_shown, column);
+}
+
+TableRows::Cells NameDetailsWindow::chosenCells() const
+{
+    TableRows::Cells cells;
+    for (int column = 0; column < NameTableModel::ColumnCount; ++column)
+        cells.header.append(m_names->headerData(column, Qt::Horizontal).toString());
+    for (const int row : TableRows::chosen(m_table)) {
+        const int source = m_shown->mapToSource(m_shown->index(row, 0)).row();
+        QStringList fields;
+        for (int column = 0; column < NameTableModel::ColumnCount; ++column)
+            fields.append(m_names->text(source, column));
+        cells.rows.append(fields);
     }
-    header->setSortIndicator(column, m_shown->sortOrder());
+    return cells;
 }
 
 QString NameDetailsWindow::rowsAsText() const
 {
-    std::set<int> selected;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
-        selected.insert(index.row());
-    if (selected.empty()) {
-        for (int row = 0; row < m_shown->rowCount(); ++row)
-            selected.insert(row);
-    }
-    QStringList lines;
-    QStringList fields;
-    for (int column = 0; column < NameTableModel::ColumnCount; ++column)
-        fields.append(m_names->headerData(column, Qt::Horizontal).toString());
-    lines.append(fields.join(u'\t'));
-    for (const int row : selected) {
-        const int source = m_shown->mapToSource(m_shown->index(row, 0)).row();
-        fields.clear();
-        for (int column = 0; column < NameTableModel::ColumnCount; ++column)
-            fields.append(spreadsheetField(m_names->text(source, column)));
-        lines.append(fields.join(u'\t'));
-    }
-    return lines.join(u'\n') + u'\n';
+    return TableRows::asTabText(chosenCells());
 }
 
 void NameDetailsWindow::copyRows() const

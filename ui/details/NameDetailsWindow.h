@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CombineNames.h"
+#include "TableRows.h"
 
 #include <QWidget>
 
@@ -35,9 +36,11 @@ public:
     QSpinBox *mostStrokesField() const { return m_mostStrokes; }
     QCheckBox *hideWarningsBox() const { return m_hideWarnings; }
 
-    // The selected rows, or every row shown when none is, as tab-separated
-    // text with a header line, in the order shown.
+    // The selected rows, or every row shown when none is, in the order
+    // shown, whole, and as tab-separated text with a header line.
+    TableRows::Cells chosenCells() const;
     QString rowsAsText() const;
+    NameTableModel *names() const { return m_names; }
     void copyRows() const;
 
 protected:

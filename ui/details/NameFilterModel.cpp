@@ -1,10 +1,15 @@
 #include "NameFilterModel.h"
 
 NameFilterModel::NameFilterModel(NameTableModel *names, QObject *parent)
+    : NameFilterModel(names, names, parent)
+{
+}
+
+NameFilterModel::NameFilterModel(NameTableModel *names, QAbstractItemModel *rows, QObject *parent)
     : QSortFilterProxyModel(parent)
     , m_names(names)
 {
-    setSourceModel(names);
+    setSourceModel(rows);
 }
 
 void NameFilterModel::setFilterText(const QString &text)
@@ -49,10 +54,19 @@ void NameFilterModel::apply(const NameTableModel::Filter &filter)
 
 bool NameFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    return m_names->matches(sourceRow, m_filter);
+    if (m_names->matches(sourceRow, m_filter))
+        return true;
+    const QAbstractItemModel *rows = sourceModel();
+    for (int column = NameTableModel::ColumnCount; column < rows->columnCount(); ++column) {
+        if (rows->index(sourceRow, column).data().toString().contains(m_filter.text, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 bool NameFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    if (left.column() >= NameTableModel::ColumnCount)
+        return QSortFilterProxyModel::lessThan(left, right);
     return m_names->compare(left.row(), right.row(), left.column()) < 0;
 }

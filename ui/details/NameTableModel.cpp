@@ -42,15 +42,47 @@ NameTableModel::NameTableModel(QObject *parent)
 {
 }
 
-void NameTableModel::setEntries(const NameEntries &entries)
+void NameTableModel::reset(QList<QString> entries, std::vector<std::pair<size_t, size_t>> rows)
 {
     beginResetModel();
-    m_entries = entries;
+    m_shown.assign(size_t(entries.size()), std::nullopt);
+    m_full.assign(size_t(entries.size()), std::nullopt);
+    m_entries = std::move(entries);
+    m_rows = std::move(rows);
     m_hasEntries = true;
-    m_shown = {};
-    m_full = {};
-    m_checks = {};
+    m_checks.assign(m_rows.size(), std::nullopt);
     endResetModel();
+}
+
+void NameTableModel::setEntries(const NameEntries &entries)
+{
+    std::vector<std::pair<size_t, size_t>> rows;
+    rows.reserve(entryCount * entryCount);
+    for (size_t i = 0; i < entryCount; ++i) {
+        for (size_t j = 0; j < entryCount; ++j)
+            rows.emplace_back(i, j);
+    }
+    reset(QList<QString>(entries.begin(), entries.end()), std::move(rows));
+}
+
+void NameTableModel::setNames(const QList<EntryPair> &names)
+{
+    QList<QString> entries;
+    entries.reserve(2 * names.size());
+    std::vector<std::pair<size_t, size_t>> rows;
+    rows.reserve(size_t(names.size()));
+    for (const EntryPair &name : names) {
+        rows.emplace_back(size_t(entries.size()), size_t(entries.size()) + 1);
+        entries.append(name.first);
+        entries.append(name.second);
+    }
+    reset(std::move(entries), std::move(rows));
+}
+
+NameTableModel::EntryPair NameTableModel::entries(int row) const
+{
+    const auto [i, j] = m_rows.at(size_t(row));
+    return {m_entries[qsizetype(i)], m_entries[qsizetype(j)]};
 }
 
 void NameTableModel::setSurname(const QString &surname)
@@ -60,14 +92,14 @@ void NameTableModel::setSurname(const QString &surname)
     beginResetModel();
     m_surname = surname;
     m_surnameReading = surname.isEmpty() ? NameReading() : readSurname(surname, Detail::Brief);
-    m_checks = {};
+    m_checks.assign(m_rows.size(), std::nullopt);
     endResetModel();
 }
 
 bool NameTableModel::isShort(int row) const
 {
-    return m_entries[size_t(row) / entryCount].size() <= shownCharacters
-           && m_entries[size_t(row) % entryCount].size() <= shownCharacters;
+    const auto [i, j] = m_rows[size_t(row)];
+    return m_entries[qsizetype(i)].size() <= shownCharacters && m_entries[qsizetype(j)].size() <= shownCharacters;
 }
 
 // The checks read a name whole, across its parts (长 and 发 are 長髮, 杜 and
@@ -76,8 +108,9 @@ const NameTableModel::Checks &NameTableModel::checks(int row) const
 {
     std::optional<Checks> &cached = m_checks[size_t(row)];
     if (!cached) {
-        const QString &a = m_entries[size_t(row) / entryCount];
-        const QString &b = m_entries[size_t(row) % entryCount];
+        const auto [i, j] = m_rows[size_t(row)];
+        const QString &a = m_entries[qsizetype(i)];
+        const QString &b = m_entries[qsizetype(j)];
         const auto start = [](const QString &entry) {
             qsizetype length = std::min(entry.size(), shownCharacters);
             if (length < entry.size() && entry.at(length).isLowSurrogate())
@@ -102,7 +135,8 @@ const QString &NameTableModel::homophones(int row) const
         // A name of more syllables than a word has is compared with none, and
         // does not load the word list.
         if (c.reading.sounds.size() >= 2 && c.reading.sounds.size() <= Homophones::longestWord) {
-            const QString name = m_surname + m_entries[size_t(row) / entryCount] + m_entries[size_t(row) % entryCount];
+            const auto [i, j] = m_rows[size_t(row)];
+            const QString name = m_surname + m_entries[qsizetype(i)] + m_entries[qsizetype(j)];
             writable.homophones = Homophones::describe(Homophones::shared().find(name, c.reading.sounds));
         }
         writable.homophonesRead = true;
@@ -118,7 +152,7 @@ bool NameTableModel::hasWarning(int row) const
 
 int NameTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_hasEntries ? 0 : int(entryCount * entryCount);
+    return parent.isValid() || !m_hasEntries ? 0 : int(m_rows.size());
 }
 
 int NameTableModel::columnCount(const QModelIndex &parent) const
@@ -133,7 +167,7 @@ int NameTableModel::columnCount(const QModelIndex &parent) const
 const NameTableModel::Shown &NameTableModel::shown(size_t entry) const
 {
     if (!m_shown[entry]) {
-        const QString &text = m_entries[entry];
+        const QString &text = m_entries[qsizetype(entry)];
         // Cut at a character, not within a surrogate pair.
         qsizetype length = std::min(text.size(), shownCharacters);
         if (length < text.size() && text.at(length).isLowSurrogate())
@@ -147,16 +181,15 @@ const NameTableModel::Shown &NameTableModel::shown(size_t entry) const
 const NameReading &NameTableModel::full(size_t entry) const
 {
     if (!m_full[entry])
-        m_full[entry] = readName(m_entries[entry], Detail::Brief);
+        m_full[entry] = readName(m_entries[qsizetype(entry)], Detail::Brief);
     return *m_full[entry];
 }
 
 NameTableModel::Pieces NameTableModel::pieces(int row, int column, Whole whole) const
 {
-    const size_t i = size_t(row) / entryCount;
-    const size_t j = size_t(row) % entryCount;
+    const auto [i, j] = m_rows[size_t(row)];
     if (column == Name)
-        return {m_surname, {}, m_entries[i], {}, m_entries[j], {}};
+        return {m_surname, {}, m_entries[qsizetype(i)], {}, m_entries[qsizetype(j)], {}};
     const auto single = [](const QString &text) { return Pieces{{}, {}, {}, {}, {}, text}; };
     switch (column) {
     case OtherReadings:
@@ -272,8 +305,8 @@ NameTableModel::Pieces NameTableModel::sortPieces(int row, int column) const
 {
     if (column != Pinyin)
         return pieces(row, column, Whole::Full);
-    const NameReading &a = full(size_t(row) / entryCount);
-    const NameReading &b = full(size_t(row) % entryCount);
+    const NameReading &a = full(m_rows[size_t(row)].first);
+    const NameReading &b = full(m_rows[size_t(row)].second);
     const QString &s = m_surnameReading.sortPinyin;
     return {s, s.isEmpty() || (a.sortPinyin.isEmpty() && b.sortPinyin.isEmpty()) ? QStringView() : u" ",
             a.sortPinyin, a.sortPinyin.isEmpty() || b.sortPinyin.isEmpty() ? QStringView() : u" ",
@@ -284,7 +317,7 @@ int NameTableModel::compare(int left, int right, int column) const
 {
     if (column == StrokeSum || column == Strokes) {
         const auto sum = [this](int row) {
-            return shown(size_t(row) / entryCount).totals.strokeSum + shown(size_t(row) % entryCount).totals.strokeSum;
+            return shown(m_rows[size_t(row)].first).totals.strokeSum + shown(m_rows[size_t(row)].second).totals.strokeSum;
         };
         return sum(left) - sum(right);
     }
@@ -344,9 +377,8 @@ bool NameTableModel::matchesText(int row, const Filter &filter) const
 {
     if (filter.text.isEmpty())
         return true;
-    const size_t i = size_t(row) / entryCount;
-    const size_t j = size_t(row) % entryCount;
-    if (contains(m_entries[i], m_entries[j], filter.text, Qt::CaseInsensitive))
+    const auto [i, j] = m_rows[size_t(row)];
+    if (contains(m_entries[qsizetype(i)], m_entries[qsizetype(j)], filter.text, Qt::CaseInsensitive))
         return true;
     if (filter.key.isEmpty())
         return false;

@@ -8,12 +8,15 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
-// The 81 names of one start naming, one row each in the memo's order, with
-// how each reads and is written and what a namer checks, after a surname
-// when one is set. A name is two entries side by side, and its
-// readings are the two entries' readings joined, so only the nine entries
-// are ever read, and only once a row that holds them is asked for. What is
+// Names with how each reads and is written and what a namer checks, after a
+// surname when one is set: the 81 names of one start naming, one row each in
+// the memo's order, or any list of names (the shortlist). A name is two
+// entries side by side, and its readings are the two entries' readings
+// joined, so only the entries are ever read (nine for a start naming), and
+// only once a row that holds them is asked for. What is
 // shown reads only the start of a long entry (and its stroke sum); the whole
 // entry is read once a sort, a filter or a copy needs it. The checks read a
 // row's name whole (its start, for a long entry) once it is asked for.
@@ -45,7 +48,12 @@ public:
     // readings and checks cover the whole name.
     void setSurname(const QString &surname);
     QString surname() const { return m_surname; }
+    // Each name as the two entries it is made of.
+    using EntryPair = std::pair<QString, QString>;
+    void setNames(const QList<EntryPair> &names);
     bool hasNames() const { return m_hasEntries; }
+    // The two entries of a row's name.
+    EntryPair entries(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -128,11 +136,15 @@ private:
     // Whether needle stands in a followed by b.
     static bool contains(QStringView a, QStringView b, const QString &needle, Qt::CaseSensitivity cs);
 
-    NameEntries m_entries;
+    void reset(QList<QString> entries, std::vector<std::pair<size_t, size_t>> rows);
+
+    QList<QString> m_entries;
+    // Each row's two entries, as places in m_entries.
+    std::vector<std::pair<size_t, size_t>> m_rows;
     bool m_hasEntries = false;
-    mutable std::array<std::optional<Shown>, 9> m_shown;
-    mutable std::array<std::optional<NameReading>, 9> m_full;
+    mutable std::vector<std::optional<Shown>> m_shown;
+    mutable std::vector<std::optional<NameReading>> m_full;
     QString m_surname;
     NameReading m_surnameReading;
-    mutable std::array<std::optional<Checks>, 81> m_checks;
+    mutable std::vector<std::optional<Checks>> m_checks;
 };

@@ -11,13 +11,16 @@ char platformOption[] = "-platform";
 char freeTypeEngine[] = "windows:fontengine=freetype";
 } // namespace
 
-Platform::QtArguments::QtArguments(char *program)
+Platform::QtArguments::QtArguments(int argc, char **argv)
+    : m_values(argv, argv + argc)
 {
-    m_values[0] = program;
     if (runsUnderWine()) {
-        m_values[m_count++] = platformOption;
-        m_values[m_count++] = freeTypeEngine;
+        m_values.push_back(platformOption);
+        m_values.push_back(freeTypeEngine);
     }
+    m_count = int(m_values.size());
+    // Qt reads argv up to argc, and some of it expects the null after them.
+    m_values.push_back(nullptr);
 }
 
 bool Platform::runsUnderWine()

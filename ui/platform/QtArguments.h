@@ -1,9 +1,11 @@
 #pragma once
 
+#include <vector>
+
 namespace Platform {
 
-// The command line the program hands Qt: its own name only (the program takes
-// no options) and, in a Windows build running under Wine, the choice of Qt's
+// The command line the program hands Qt: its own, as it was given (Qt takes
+// its own options out of it) and, in a Windows build running under Wine, the choice of Qt's
 // FreeType font engine. Where the Song face has bitmaps of its own (13 and 16
 // pixels), Wine's GetGlyphOutline gives the outline's box in its metrics but
 // the bitmap's, larger, in the glyph image: for "9" at 13 pixels 6 x 7 against
@@ -15,16 +17,16 @@ namespace Platform {
 class QtArguments
 {
 public:
-    explicit QtArguments(char *program);
+    QtArguments(int argc, char **argv);
     QtArguments(const QtArguments &) = delete;
     QtArguments &operator=(const QtArguments &) = delete;
 
     int &count() { return m_count; }
-    char **values() { return m_values; }
+    char **values() { return m_values.data(); }
 
 private:
-    int m_count = 1;
-    char *m_values[4] = {};
+    int m_count = 0;
+    std::vector<char *> m_values;
 };
 
 // True in a Windows build running under Wine, whose ntdll says so by

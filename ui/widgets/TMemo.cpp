@@ -1229,6 +1229,7 @@ void TMemo::wheelEvent(QWheelEvent *event)
 
 void TMemo::contextMenuEvent(QContextMenuEvent *event)
 {
+    m_contextMenuPoint = event->reason() == QContextMenuEvent::Mouse ? event->pos() : cursorRect().center();
     // Shown without a loop of its own, as Qt's text widgets show theirs.
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -89,6 +89,9 @@ public:
     QRect characterRect(qsizetype position) const;
     // The position nearest to point, in the memo's coordinates.
     qsizetype positionAt(const QPoint &point) const;
+    // Where the last context menu was asked for, in the memo's coordinates:
+    // the pointer, or the caret when a key opened it.
+    QPoint contextMenuPoint() const { return m_contextMenuPoint; }
 
     bool isUndoAvailable() const { return m_document.isUndoAvailable(); }
     bool isRedoAvailable() const { return m_document.isRedoAvailable(); }
@@ -219,4 +222,5 @@ private:
     QBasicTimer m_blinkTimer;
     QBasicTimer m_autoScrollTimer;
     QString m_imeName;
+    QPoint m_contextMenuPoint;
 };
