@@ -452,8 +452,11 @@ void TestNameDetails::screenReaderReadsTheTable()
     QCOMPARE(cells->cellAt(1, 0)->text(QAccessible::Name), u"鑫博"_s);
     QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), u"xīn bó"_s);
     QCOMPARE(cells->columnDescription(2), u"平仄"_s);
+    // Announced as a dialog by what it shows; the caption keeps the program's title.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(details);
-    QCOMPARE(window->text(QAccessible::Name), applicationTitle);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), u"名称详情"_s);
+    QCOMPARE(details->windowTitle(), applicationTitle);
 }
 
 QTEST_MAIN(TestNameDetails)

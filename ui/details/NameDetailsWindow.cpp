@@ -65,7 +65,7 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     // A dialog's window type makes it owned on screen too: the window
     // manager keeps it above the main window, Windows gives it no task bar
     // button of its own.
-    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                          | Qt::WindowCloseButtonHint)
     , m_names(new NameTableModel(this))
     , m_shown(new NameFilterModel(m_names, this))
@@ -75,6 +75,9 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     , m_table(new RowTable(this))
 {
     setWindowTitle(Platform::applicationTitle());
+    // The caption names the program, as its message boxes do; a screen
+    // reader names the window by what it shows.
+    setAccessibleName(u"名称详情"_s);
     setObjectName(u"nameDetails"_s);
 
     m_nothingYet->setAlignment(Qt::AlignCenter);
@@ -183,5 +186,5 @@ void NameDetailsWindow::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }

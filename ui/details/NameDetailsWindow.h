@@ -2,7 +2,7 @@
 
 #include "CombineNames.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class NameFilterModel;
 class NameTableModel;
@@ -13,8 +13,9 @@ class QTableView;
 
 // 名称详情: the names of the last start naming in a table, with their
 // pinyin, tones, strokes and traditional forms. A window of its own, owned
-// by the main window; Esc closes it.
-class NameDetailsWindow : public QWidget
+// by the main window; Esc closes it. A dialog, so that a screen reader
+// announces it as one; it never blocks the main window.
+class NameDetailsWindow : public QDialog
 {
     Q_OBJECT
 
