@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "Uname.h"
+#include "details/NameDetailsWindow.h"
 #include "widgets/TGradientLabel.h"
 #include "widgets/TMemo.h"
 #include "widgets/TRzMarqueeStatus.h"
@@ -8,6 +9,9 @@
 #include "widgets/TdxButton.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -267,6 +271,7 @@ private slots:
     void boxesAnswerAsQtsLineEdit_data();
     void boxesAnswerAsQtsLineEdit();
     void captionsAreNames();
+    void contextMenuEntriesAtEveryOpening();
 
 private:
     TMemo *memo() const { return form->findChild<TMemo *>(u"na"_s); }
@@ -900,6 +905,49 @@ void TestAccessibility::captionsAreNames()
     QCOMPARE(QAccessible::queryAccessibleInterface(marquee)->text(QAccessible::Name), u"新的说明"_s);
     QCOMPARE(QAccessible::queryAccessibleInterface(banner)->role(), QAccessible::StaticText);
     QCOMPARE(QAccessible::queryAccessibleInterface(marquee)->role(), QAccessible::StatusBar);
+}
+
+// The window's own entries, made once, stand in a new menu at each opening:
+// a screen reader reads and presses them every time, as Qt's own.
+void TestAccessibility::contextMenuEntriesAtEveryOpening()
+{
+    memo()->setFocus();
+    for (int opening = 1; opening <= 3; ++opening) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), memo()->mapToGlobal(QPoint(20, 20)));
+        QCoreApplication::sendEvent(memo(), &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::PopupMenu);
+        QCOMPARE(list->childCount(), menu->actions().size());
+        QAccessibleInterface *details = nullptr;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *entry = list->child(i);
+            QVERIFY2(entry && entry->isValid(), qPrintable(u"opening %1, entry %2"_s.arg(opening).arg(i)));
+            QCOMPARE(entry->parent()->object(), menu);
+            if (entry->role() == QAccessible::Separator)
+                continue;
+            QCOMPARE(entry->role(), QAccessible::MenuItem);
+            QVERIFY(!entry->text(QAccessible::Name).isEmpty());
+            QVERIFY(menu->actionGeometry(menu->actions().at(i)).isValid());
+            QCOMPARE(entry->rect().topLeft(), menu->mapToGlobal(menu->actionGeometry(menu->actions().at(i)).topLeft()));
+            if (entry->text(QAccessible::Name) == u"名称详情"_s)
+                details = entry;
+        }
+        QVERIFY(details);
+        QCOMPARE(list->indexOfChild(details), list->childCount() - 1);
+        QAccessibleActionInterface *press = details->actionInterface();
+        QVERIFY(press);
+        QVERIFY(press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(form->nameDetails());
+        QTRY_VERIFY(form->nameDetails()->isVisible());
+        menu->close();
+        form->nameDetails()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
 }
 
 QTEST_MAIN(TestAccessibility)
