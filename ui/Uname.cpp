@@ -8,12 +8,12 @@
 #include "widgets/FontPixelSize.h"
 #include "widgets/TopDock.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QPixmap>
 
 using namespace Qt::StringLiterals;
@@ -107,10 +107,7 @@ void TForm1::dxButton2Click()
 {
     if (m_openUrl(homePage()))
         return;
-    // The window's own: centred on it and without a task-bar button of its own.
-    QMessageBox message(QMessageBox::NoIcon, Platform::applicationTitle(), u"浏览器无法定位。"_s,
-                        QMessageBox::Ok, this);
-    message.exec();
+    Platform::showMessage(this, u"浏览器无法定位。"_s);
 }
 
 void TForm1::dxButton3Click()
