@@ -1,8 +1,10 @@
 #include "MemoNameToolTip.h"
 
 #include "NameReading.h"
+#include "ReadableColours.h"
 #include "widgets/TMemo.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QTextDocument>
 #include <QToolTip>
@@ -98,5 +100,10 @@ bool MemoNameToolTip::eventFilter(QObject *watched, QEvent *event)
     }
     // As rich text, so that a name that looks like markup shows as typed.
     QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(describe(QStringView(text).sliced(start, end - start)), Qt::WhiteSpaceNormal), m_memo);
+    // Qt's one tooltip label, by the name style sheets know it by.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"qtooltip_label"_s && window->isVisible())
+            ReadableColours::makeToolTipReadable(*window);
+    }
     return true;
 }

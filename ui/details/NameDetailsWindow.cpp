@@ -2,6 +2,7 @@
 
 #include "NameFilterModel.h"
 #include "NameTableModel.h"
+#include "ReadableColours.h"
 #include "platform/ApplicationTitle.h"
 
 #include <QClipboard>
@@ -84,6 +85,10 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     m_nothingYet->setWordWrap(true);
 
     m_filter->setPlaceholderText(u"按名称或拼音筛选（如 xin）"_s);
+    QPalette hint = m_filter->palette();
+    hint.setColor(QPalette::PlaceholderText,
+                  ReadableColours::over(hint.color(QPalette::PlaceholderText), hint.color(QPalette::Base)));
+    m_filter->setPalette(hint);
     m_filter->setAccessibleName(u"筛选"_s);
     m_filter->setClearButtonEnabled(true);
 
