@@ -68,8 +68,8 @@ TForm1::TForm1(QWidget *parent)
     m_detailsAction = new QAction(u"名称详情"_s, ui->na);
     // Alt+Enter opens an item's properties on Windows and on KDE, and takes
     // nothing from the memo: every Ctrl+letter is a text key somewhere (on
-    // X11 Ctrl+D deletes forwards).
-    m_detailsAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    // X11 Ctrl+D deletes forwards). The keypad's Enter does the same.
+    m_detailsAction->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
     m_detailsAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_detailsAction, &QAction::triggered, this, &TForm1::showNameDetails);
     ui->na->addAction(m_detailsAction);

@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -47,8 +50,11 @@ private slots:
     void toolTipReadsTheNameUnderThePointer();
     void toolTipOfALongRunReadsItsStart();
     void contextMenuEndsWithTheTable();
+    void shortcutOpensAnOwnedWindow_data();
     void shortcutOpensAnOwnedWindow();
     void nothingToShowBeforeStartNaming();
+    void columnsFitTheDefaultWidth_data();
+    void columnsFitTheDefaultWidth();
     void rowsInTheMemosOrder();
     void headerClicksSortStablyAndBack_data();
     void headerClicksSortStablyAndBack();
@@ -203,10 +209,23 @@ void TestNameDetails::contextMenuEndsWithTheTable()
     menu->close();
 }
 
+void TestNameDetails::shortcutOpensAnOwnedWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Alt with the keypad's Enter")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::KeypadModifier);
+}
+
 void TestNameDetails::shortcutOpensAnOwnedWindow()
 {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
     memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_Return, Qt::AltModifier);
+    QTest::keyClick(memo, Qt::Key(key), modifiers);
     NameDetailsWindow *details = form->nameDetails();
     QVERIFY(details);
     QTRY_VERIFY(details->isVisible());
@@ -217,6 +236,40 @@ void TestNameDetails::shortcutOpensAnOwnedWindow()
     QCOMPARE(details->windowTitle(), applicationTitle);
     // The memo is as it was.
     QCOMPARE(memo->toPlainText().left(5), u"使用方法："_s);
+}
+
+void TestNameDetails::columnsFitTheDefaultWidth_data()
+{
+    QTest::addColumn<QString>("style");
+
+    QTest::newRow("the platform's style") << QString();
+    // Wider margins and row labels: as under Windows, 4 px narrower.
+    QTest::newRow("the Windows style") << u"Windows"_s;
+}
+
+// No horizontal scroll bar at the window's first size, the longest row
+// label (81) beside the rows.
+void TestNameDetails::columnsFitTheDefaultWidth()
+{
+    QFETCH(QString, style);
+    const QString platformStyle = QApplication::style()->name();
+    if (!style.isEmpty())
+        QApplication::setStyle(style);
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(platformStyle); });
+    startNaming({u"鑫"_s, u"博"_s, u"长"_s, u"发"_s, u"行"_s, u"林"_s, u"王"_s, u"在"_s, u"字"_s});
+    NameDetailsWindow *details = openDetails();
+    QVERIFY(details);
+    QTableView *table = details->table();
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    QHeaderView *header = table->horizontalHeader();
+    int fixed = 0;
+    for (int column = 0; column + 1 < header->count(); ++column)
+        fixed += header->sectionSize(column);
+    QVERIFY2(!table->horizontalScrollBar()->isVisible(),
+             qPrintable(u"columns %1 px and the last one's least %2 px, in %3 px"_s.arg(fixed)
+                            .arg(header->minimumSectionSize()).arg(table->viewport()->width())));
+    QVERIFY(header->length() <= table->viewport()->width());
 }
 
 void TestNameDetails::nothingToShowBeforeStartNaming()

@@ -111,6 +111,9 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     for (const int column : {NameTableModel::Tones, NameTableModel::StrokeSum})
         header->resizeSection(column, narrowColumnWidth);
     header->resizeSection(NameTableModel::Strokes, pinyinColumnWidth);
+    // The last column fills the room left, and never gets narrower than it
+    // was before: Qt's default width would not fit under Windows.
+    header->resizeSection(header->count() - 1, narrowColumnWidth);
     connect(header, &QHeaderView::sectionClicked, this, &NameDetailsWindow::sortBy);
     connect(m_filter, &QLineEdit::textChanged, m_shown, &NameFilterModel::setFilterText);
 
