@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
@@ -15,6 +16,8 @@
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -77,28 +80,32 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    // Qt sizes the box as it shows and on every layout request, and centres
-    // it on its owner as it shows: each time, this widens and centres it again.
+    // Qt sizes the box from its layout as it shows and on every layout
+    // request, and centres it on its owner as it shows; the system may size
+    // it again. Each time, this centres it on the screen.
     bool event(QEvent *event) override
     {
         const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest && isVisible())
-            widenAndCentre();
+        if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && isVisible())
+            centre();
         return handled;
     }
 
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
-        if (!event->spontaneous())
-            widenAndCentre();
+        if (event->spontaneous())
+            return;
+        // Wide enough through its text's least width, which Qt's own sizing
+        // keeps to.
+        if (auto *text = findChild<QLabel *>(u"qt_msgbox_label"_s); text && width() < captionWidth(*this))
+            text->setMinimumWidth(text->width() + captionWidth(*this) - width());
+        centre();
     }
 
 private:
-    void widenAndCentre()
+    void centre()
     {
-        if (const int wide = captionWidth(*this); width() < wide)
-            setFixedWidth(wide);
         const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
         const QScreen *screen = owner ? owner->screen() : this->screen();
         // Where the system places windows itself (Wayland), this asks nothing.
