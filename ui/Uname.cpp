@@ -3,6 +3,7 @@
 #include "ui_Uname.h"
 
 #include "CombineNames.h"
+#include "details/MemoNameReading.h"
 #include "details/MemoNameToolTip.h"
 #include "details/NameDetailsWindow.h"
 #include "widgets/FontPixelSize.h"
@@ -74,6 +75,7 @@ TForm1::TForm1(QWidget *parent)
     connect(m_detailsAction, &QAction::triggered, this, &TForm1::showNameDetails);
     ui->na->addAction(m_detailsAction);
     new MemoNameToolTip(ui->na);
+    new MemoNameReading(ui->na);
 }
 
 TForm1::~TForm1() = default;

@@ -137,25 +137,9 @@ check(ask(text, "getTextAtOffset", text.caretOffset, WORD) == ("请在", 3, 5),
 check(ask(text, "getTextBeforeOffset", text.caretOffset, WORD) == ("请请", 0, 2), "the word Ctrl+Right moved over",
       repr(ask(text, "getTextBeforeOffset", text.caretOffset, WORD)))
 
-# Text inserted at -1 goes at the end, in the memo and in a box.
-for name, accessible in (("the memo", memo), ("a box", box)):
-    before = accessible.queryText().getText(0, -1)
-    accessible.queryEditableText().insertText(-1, "林", len("林"))
-    after = wait_for(lambda: accessible.queryText().getText(0, -1) != before
-                     and accessible.queryText().getText(0, -1), 10)
-    check(after == before + "林", "an insert at -1 goes at the end of " + name, repr(after and after[-6:]))
-
-# The memo's context menu, opened three times: Qt lists a popup menu only in
-# the event that tells it is showing. Each time every entry reads by name and
-# 名称详情 is pressed through its action, as a screen reader presses it.
+# The reading of the name at the caret is the memo's description, which a
+# screen reader hears as the caret moves: Qt's tooltip tells it nothing.
 from gi.repository import GLib
-
-shown_menus = []
-
-
-def on_showing(event):
-    if event.detail1 == 1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
-        shown_menus.append(event.source)
 
 
 def pump(condition, seconds):
@@ -169,6 +153,43 @@ def pump(condition, seconds):
             return result
         time.sleep(0.05)
     return None
+
+
+described = wait_for(lambda: memo.description.startswith("请在\n") and memo.description, 10)
+check(bool(described) and "拼音：qǐng zài" in described and "笔画：10 + 6 = 16" in described,
+      "the memo's description reads the name at the caret", repr(memo.description))
+told = []
+
+
+def on_description(event):
+    if event.source == memo:
+        told.append(event.source.description)
+
+
+pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+Right"], check=False)
+heard = pump(lambda: next((d for d in told if d.startswith("请这\n")), None), 10)
+check(bool(heard) and "拼音：qǐng zhè" in heard, "moving to the next name tells the screen reader its reading",
+      repr(told))
+pyatspi.Registry.deregisterEventListener(on_description, "object:property-change:accessible-description")
+
+# Text inserted at -1 goes at the end, in the memo and in a box.
+for name, accessible in (("the memo", memo), ("a box", box)):
+    before = accessible.queryText().getText(0, -1)
+    accessible.queryEditableText().insertText(-1, "林", len("林"))
+    after = wait_for(lambda: accessible.queryText().getText(0, -1) != before
+                     and accessible.queryText().getText(0, -1), 10)
+    check(after == before + "林", "an insert at -1 goes at the end of " + name, repr(after and after[-6:]))
+
+# The memo's context menu, opened three times: Qt lists a popup menu only in
+# the event that tells it is showing. Each time every entry reads by name and
+# 名称详情 is pressed through its action, as a screen reader presses it.
+shown_menus = []
+
+
+def on_showing(event):
+    if event.detail1 == 1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+        shown_menus.append(event.source)
 
 
 def entry_names(menu):

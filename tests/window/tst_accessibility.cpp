@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "Uname.h"
+#include "details/MemoNameToolTip.h"
 #include "details/NameDetailsWindow.h"
 #include "widgets/TGradientLabel.h"
 #include "widgets/TMemo.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -272,6 +274,9 @@ private slots:
     void boxesAnswerAsQtsLineEdit();
     void captionsAreNames();
     void contextMenuEntriesAtEveryOpening();
+    void memoDescribesTheNameAtTheCaret_data();
+    void memoDescribesTheNameAtTheCaret();
+    void memoDescriptionFollowsTheCaret();
 
 private:
     TMemo *memo() const { return form->findChild<TMemo *>(u"na"_s); }
@@ -948,6 +953,67 @@ void TestAccessibility::contextMenuEntriesAtEveryOpening()
         form->nameDetails()->close();
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
+}
+
+// A screen reader hears the tooltip's reading of the name at the caret as
+// the memo's description: of the name after the caret, else the one before.
+void TestAccessibility::memoDescribesTheNameAtTheCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("name");
+
+    const QString names = u"长发 鑫博  行"_s;
+    QTest::newRow("at the start of a name") << names << 0 << u"长发"_s;
+    QTest::newRow("within a name") << names << 4 << u"鑫博"_s;
+    QTest::newRow("after a name, before its space") << names << 2 << u"长发"_s;
+    QTest::newRow("after the space, at the next name") << names << 3 << u"鑫博"_s;
+    QTest::newRow("between two spaces") << names << 6 << QString();
+    QTest::newRow("at the end") << names << 8 << u"行"_s;
+    QTest::newRow("a Latin word") << u"Lin Sen"_s << 5 << u"Sen"_s;
+    QTest::newRow("a name across a line break") << u"林\n森"_s << 1 << u"林"_s;
+    QTest::newRow("nothing") << QString() << 0 << QString();
+}
+
+void TestAccessibility::memoDescribesTheNameAtTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, name);
+
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    memo()->setPlainText(text);
+    memo()->setCursorPosition(caret);
+    const QString description = QAccessible::queryAccessibleInterface(memo())->text(QAccessible::Description);
+    QCOMPARE(description, name.isEmpty() ? QString() : MemoNameToolTip::describe(name));
+    if (name == u"鑫博"_s)
+        QVERIFY(description.contains(u"拼音：xīn bó"_s));
+}
+
+// The description follows the caret, moved by the keys or by typing; one
+// that starts listening hears the name at the caret at once.
+void TestAccessibility::memoDescriptionFollowsTheCaret()
+{
+    QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+    memo()->setFocus();
+    memo()->setCursorPosition(0);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memo());
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    QCOMPARE(accessible->text(QAccessible::Description), MemoNameToolTip::describe(u"请请"_s));
+    QTest::keyClick(memo(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(accessible->text(QAccessible::Description), MemoNameToolTip::describe(u"请在"_s));
+    QTest::keyClick(memo(), Qt::Key_Right);
+    QTest::sendKeyEvent(QTest::Click, memo(), Qt::Key_unknown, u"林"_s, Qt::NoModifier);
+    QCOMPARE(accessible->text(QAccessible::Description), MemoNameToolTip::describe(u"请林在"_s));
+    // Past the last name's space there is none to read; the name is back a
+    // character before.
+    QTest::keyClick(memo(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
+    QTest::keyClick(memo(), Qt::Key_Left);
+    QCOMPARE(accessible->text(QAccessible::Description), MemoNameToolTip::describe(u"字字"_s));
 }
 
 QTEST_MAIN(TestAccessibility)

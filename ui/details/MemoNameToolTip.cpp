@@ -39,7 +39,14 @@ std::pair<qsizetype, qsizetype> MemoNameToolTip::nameAt(const TMemo *memo, QStri
     // The nearest position may lie after the character under the pointer.
     if (!memo->characterRect(at).contains(point))
         --at;
-    if (at < 0 || at >= text.size() || !memo->characterRect(at).contains(point) || separates(text.at(at)))
+    if (at < 0 || at >= text.size() || !memo->characterRect(at).contains(point))
+        return {at, at};
+    return nameAround(text, at);
+}
+
+std::pair<qsizetype, qsizetype> MemoNameToolTip::nameAround(QStringView text, qsizetype at)
+{
+    if (at < 0 || at >= text.size() || separates(text.at(at)))
         return {at, at};
     // With every space typed away the run is the whole text: Qt's searches
     // for one character took the tooltip on 5 M characters from 20.7 ms (a

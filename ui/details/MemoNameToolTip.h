@@ -23,6 +23,9 @@ public:
     // the memo's text: an empty range over a space, a line break or past
     // the text.
     static std::pair<qsizetype, qsizetype> nameAt(const TMemo *memo, QStringView text, const QPoint &point);
+    // The run that the character at position in text belongs to: an empty
+    // range at a space, a line break or past the text.
+    static std::pair<qsizetype, qsizetype> nameAround(QStringView text, qsizetype position);
     // What the tooltip says of name, as plain text lines.
     static QString describe(QStringView name);
 
