@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <string>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -98,8 +99,9 @@ protected:
             return;
         // Wide enough through its text's least width, which Qt's own sizing
         // keeps to.
-        if (auto *text = findChild<QLabel *>(u"qt_msgbox_label"_s); text && width() < captionWidth(*this))
-            text->setMinimumWidth(text->width() + captionWidth(*this) - width());
+        const int wide = captionWidth(*this);
+        if (auto *text = findChild<QLabel *>(u"qt_msgbox_label"_s); text && width() < wide)
+            text->setMinimumWidth(text->width() + wide - width());
         centre();
     }
 
@@ -108,7 +110,8 @@ private:
     {
         const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
         const QScreen *screen = owner ? owner->screen() : this->screen();
-        // Where the system places windows itself (Wayland), this asks nothing.
+        // Wayland leaves a window's place to the compositor: there this
+        // changes nothing.
         const QMargins frame = frameOf(*this);
         const QSize outer = size().grownBy(frame);
         const QPoint frameAt = screen->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
