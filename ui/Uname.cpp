@@ -3,6 +3,7 @@
 #include "ui_Uname.h"
 
 #include "CombineNames.h"
+#include "details/MemoNameReading.h"
 #include "details/MemoNameToolTip.h"
 #include "details/NameDetailsWindow.h"
 #include "NameStore.h"
@@ -13,6 +14,7 @@
 #include "widgets/FontPixelSize.h"
 #include "widgets/TopDock.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
 
 #include <QAction>
@@ -91,8 +93,8 @@ TForm1::TForm1(QWidget *parent)
     m_detailsAction = new QAction(u"名称详情"_s, ui->na);
     // Alt+Enter opens an item's properties on Windows and on KDE, and takes
     // nothing from the memo: every Ctrl+letter is a text key somewhere (on
-    // X11 Ctrl+D deletes forwards).
-    m_detailsAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    // X11 Ctrl+D deletes forwards). The keypad's Enter does the same.
+    m_detailsAction->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
     m_detailsAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_detailsAction, &QAction::triggered, this, &TForm1::showNameDetails);
     ui->na->addAction(m_detailsAction);
@@ -103,6 +105,7 @@ TForm1::TForm1(QWidget *parent)
         if (state == Qt::ApplicationActive && m_store)
             m_store->refresh();
     });
+    new MemoNameReading(ui->na);
 }
 
 TForm1::~TForm1() = default;
@@ -136,10 +139,7 @@ void TForm1::dxButton2Click()
 {
     if (m_openUrl(homePage()))
         return;
-    // The window's own: centred on it and without a task-bar button of its own.
-    QMessageBox message(QMessageBox::NoIcon, Platform::applicationTitle(), u"浏览器无法定位。"_s,
-                        QMessageBox::Ok, this);
-    message.exec();
+    Platform::showMessage(this, u"浏览器无法定位。"_s);
 }
 
 void TForm1::dxButton3Click()

@@ -137,6 +137,42 @@ check(ask(text, "getTextAtOffset", text.caretOffset, WORD) == ("请在", 3, 5),
 check(ask(text, "getTextBeforeOffset", text.caretOffset, WORD) == ("请请", 0, 2), "the word Ctrl+Right moved over",
       repr(ask(text, "getTextBeforeOffset", text.caretOffset, WORD)))
 
+# The reading of the name at the caret is the memo's description, which a
+# screen reader hears as the caret moves: Qt's tooltip tells it nothing.
+from gi.repository import GLib
+
+
+def pump(condition, seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.05)
+    return None
+
+
+described = wait_for(lambda: memo.description.startswith("请在\n") and memo.description, 10)
+check(bool(described) and "拼音：qǐng zài" in described and "笔画：10 + 6 = 16" in described,
+      "the memo's description reads the name at the caret", repr(memo.description))
+told = []
+
+
+def on_description(event):
+    if event.source == memo:
+        told.append(event.source.description)
+
+
+pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+Right"], check=False)
+heard = pump(lambda: next((d for d in told if d.startswith("请这\n")), None), 10)
+check(bool(heard) and "拼音：qǐng zhè" in heard, "moving to the next name tells the screen reader its reading",
+      repr(told))
+pyatspi.Registry.deregisterEventListener(on_description, "object:property-change:accessible-description")
+
 # Text inserted at -1 goes at the end, in the memo and in a box.
 for name, accessible in (("the memo", memo), ("a box", box)):
     before = accessible.queryText().getText(0, -1)
@@ -144,6 +180,74 @@ for name, accessible in (("the memo", memo), ("a box", box)):
     after = wait_for(lambda: accessible.queryText().getText(0, -1) != before
                      and accessible.queryText().getText(0, -1), 10)
     check(after == before + "林", "an insert at -1 goes at the end of " + name, repr(after and after[-6:]))
+
+# The memo's context menu, opened three times: Qt lists a popup menu only in
+# the event that tells it is showing. Each time every entry reads by name and
+# 名称详情 is pressed through its action, as a screen reader presses it.
+shown_menus = []
+
+
+def on_showing(event):
+    if event.detail1 == 1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+        shown_menus.append(event.source)
+
+
+def entry_names(menu):
+    names = []
+    for i in range(menu.childCount):
+        child = menu.getChildAtIndex(i)
+        if child is None:
+            names.append(None)
+        elif child.getRole() != pyatspi.ROLE_SEPARATOR:
+            names.append(child.name.split("\t")[0])
+    return names
+
+
+def details_window():
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        if child is not None and child.getRole() == pyatspi.ROLE_DIALOG and child.name == "名称详情" \
+                and child.getState().contains(pyatspi.STATE_SHOWING):
+            return child
+    return None
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+expected_entries = None
+for opening in (1, 2, 3):
+    shown_menus.clear()
+    subprocess.run(["xdotool", "windowactivate", "--sync", window[-1]], check=False, timeout=30)
+    memo.queryComponent().grabFocus()
+    pump(lambda: memo.getState().contains(pyatspi.STATE_FOCUSED), 10)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Menu"], check=False)
+    menu = pump(lambda: shown_menus and shown_menus[-1], 10)
+    check(menu is not None, "opening %d: the context menu is shown" % opening)
+    if menu is None:
+        break
+    entries = pump(lambda: entry_names(menu), 5) or []
+    if expected_entries is None:
+        expected_entries = entries
+    check(None not in entries and "名称详情" in entries and entries[-1] == "名称详情",
+          "opening %d: every entry reads by name, 名称详情 last" % opening, repr(entries))
+    check(entries == expected_entries, "opening %d: the same entries as the first time" % opening, repr(entries))
+    details = None
+    for i in range(menu.childCount):
+        child = menu.getChildAtIndex(i)
+        if child is not None and child.name == "名称详情":
+            details = child
+    action = details.queryAction() if details is not None else None
+    names = [action.getName(i) for i in range(action.nActions)] if action is not None else []
+    check("Press" in names, "opening %d: 名称详情 can be pressed" % opening, repr(names))
+    if "Press" not in names:
+        continue
+    action.doAction(names.index("Press"))
+    window_shown = pump(details_window, 10)
+    check(window_shown is not None, "opening %d: pressing 名称详情 opens the 名称详情 dialog" % opening)
+    menu_gone = pump(lambda: not menu.getState().contains(pyatspi.STATE_SHOWING), 5)
+    check(bool(menu_gone), "opening %d: the menu closes as the dialog opens" % opening)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=False)
+    check(pump(lambda: details_window() is None, 10) is not None, "opening %d: Esc closes the dialog" % opening)
+pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
 
 print("%d failed" % failures)
 sys.exit(1 if failures else 0)

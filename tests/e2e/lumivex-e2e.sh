@@ -293,9 +293,10 @@ prop() {
     printf '%s' "${line%\"}"
 }
 
-# The client area's origin and size (xwininfo) and the frame's extents.
-frame_of() {
-    local info extents x y w h
+# read_frame WINDOW: the client area's origin and size (xwininfo) and the
+# frame's extents, into x, y, w, h, left, right, top and bottom.
+read_frame() {
+    local info extents
     info=$(xwininfo -id "$1" 2>/dev/null) || return 1
     x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
     y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
@@ -303,10 +304,20 @@ frame_of() {
     h=$(sed -n 's/^ *Height: *//p' <<<"$info")
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)
     [[ $extents == *' = '* ]] || return 1
-    extents=${extents#* = }
-    local left top
-    IFS=', ' read -r left _ top _ <<<"$extents"
-    echo "frame at $((x - left)),$((y - top)), client ${w}x$h at $x,$y, extents $extents"
+    IFS=', ' read -r left right top bottom <<<"${extents#* = }"
+}
+frame_of() {
+    local x y w h left right top bottom
+    read_frame "$1" || return 1
+    echo "frame at $((x - left)),$((y - top)), client ${w}x$h at $x,$y, extents $left, $right, $top, $bottom"
+}
+# How far the centre of a window's frame lies from the screen's, as "DX,DY".
+off_centre() {
+    local x y w h left right top bottom screen_w screen_h
+    read_frame "$1" || return 1
+    read -r screen_w screen_h < <(xwininfo -root 2>/dev/null |
+        awk '$1 == "Width:" { w = $2 } $1 == "Height:" { h = $2 } END { print w, h }')
+    echo "$(((2 * (x - left) + w + left + right - screen_w) / 2)),$(((2 * (y - top) + h + top + bottom - screen_h) / 2))"
 }
 
 # click WINDOW X Y: the left button at client coordinates X, Y.
@@ -771,6 +782,20 @@ $separator
         ok "the message box is modal"
     else
         not_ok "the message box is modal" "$(xprop -id "$box" _NET_WM_STATE 2>&1)"
+    fi
+    # Centred on the screen, not on the window, as the window manager frames it.
+    box_off=
+    box_centred() {
+        box_off=$(off_centre "$box") || return 1
+        local dx=${box_off%,*} dy=${box_off#*,}
+        ((dx >= -3 && dx <= 3 && dy >= -3 && dy <= 3))
+    }
+    if poll 10 box_centred; then
+        ok "the message box's frame is centred on the screen"
+        echo "# the box's frame centre is $box_off px off the screen's"
+    else
+        not_ok "the message box's frame is centred on the screen" \
+            "its centre is ${box_off:-(no frame)} px off the screen's" "$(frame_of "$box")"
     fi
     # Owned by the main window: on top of it and with no task-bar entry of its own.
     box_owner=$(transient_for "$box")

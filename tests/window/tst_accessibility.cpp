@@ -1,6 +1,8 @@
 #include "ProgramFixture.h"
 
 #include "Uname.h"
+#include "details/MemoNameToolTip.h"
+#include "details/NameDetailsWindow.h"
 #include "widgets/TGradientLabel.h"
 #include "widgets/TMemo.h"
 #include "widgets/TRzMarqueeStatus.h"
@@ -8,8 +10,12 @@
 #include "widgets/TdxButton.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -267,6 +273,10 @@ private slots:
     void boxesAnswerAsQtsLineEdit_data();
     void boxesAnswerAsQtsLineEdit();
     void captionsAreNames();
+    void contextMenuEntriesAtEveryOpening();
+    void memoDescribesTheNameAtTheCaret_data();
+    void memoDescribesTheNameAtTheCaret();
+    void memoDescriptionFollowsTheCaret();
 
 private:
     TMemo *memo() const { return form->findChild<TMemo *>(u"na"_s); }
@@ -900,6 +910,110 @@ void TestAccessibility::captionsAreNames()
     QCOMPARE(QAccessible::queryAccessibleInterface(marquee)->text(QAccessible::Name), u"新的说明"_s);
     QCOMPARE(QAccessible::queryAccessibleInterface(banner)->role(), QAccessible::StaticText);
     QCOMPARE(QAccessible::queryAccessibleInterface(marquee)->role(), QAccessible::StatusBar);
+}
+
+// The window's own entries, made once, stand in a new menu at each opening:
+// a screen reader reads and presses them every time, as Qt's own.
+void TestAccessibility::contextMenuEntriesAtEveryOpening()
+{
+    memo()->setFocus();
+    for (int opening = 1; opening <= 3; ++opening) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), memo()->mapToGlobal(QPoint(20, 20)));
+        QCoreApplication::sendEvent(memo(), &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::PopupMenu);
+        QCOMPARE(list->childCount(), menu->actions().size());
+        QAccessibleInterface *details = nullptr;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *entry = list->child(i);
+            QVERIFY2(entry && entry->isValid(), qPrintable(u"opening %1, entry %2"_s.arg(opening).arg(i)));
+            QCOMPARE(entry->parent()->object(), menu);
+            if (entry->role() == QAccessible::Separator)
+                continue;
+            QCOMPARE(entry->role(), QAccessible::MenuItem);
+            QVERIFY(!entry->text(QAccessible::Name).isEmpty());
+            QVERIFY(menu->actionGeometry(menu->actions().at(i)).isValid());
+            QCOMPARE(entry->rect().topLeft(), menu->mapToGlobal(menu->actionGeometry(menu->actions().at(i)).topLeft()));
+            if (entry->text(QAccessible::Name) == u"名称详情"_s)
+                details = entry;
+        }
+        QVERIFY(details);
+        QCOMPARE(list->indexOfChild(details), list->childCount() - 1);
+        QAccessibleActionInterface *press = details->actionInterface();
+        QVERIFY(press);
+        QVERIFY(press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(form->nameDetails());
+        QTRY_VERIFY(form->nameDetails()->isVisible());
+        menu->close();
+        form->nameDetails()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+}
+
+// A screen reader hears the tooltip's reading of the name at the caret as
+// the memo's description: of the name after the caret, else the one before.
+void TestAccessibility::memoDescribesTheNameAtTheCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("name");
+
+    const QString names = u"长发 鑫博  行"_s;
+    QTest::newRow("at the start of a name") << names << 0 << u"长发"_s;
+    QTest::newRow("within a name") << names << 4 << u"鑫博"_s;
+    QTest::newRow("after a name, before its space") << names << 2 << u"长发"_s;
+    QTest::newRow("after the space, at the next name") << names << 3 << u"鑫博"_s;
+    QTest::newRow("between two spaces") << names << 6 << QString();
+    QTest::newRow("at the end") << names << 8 << u"行"_s;
+    QTest::newRow("a Latin word") << u"Lin Sen"_s << 5 << u"Sen"_s;
+    QTest::newRow("a name across a line break") << u"林\n森"_s << 1 << u"林"_s;
+    QTest::newRow("nothing") << QString() << 0 << QString();
+}
+
+void TestAccessibility::memoDescribesTheNameAtTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, name);
+
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    memo()->setPlainText(text);
+    memo()->setCursorPosition(caret);
+    const QString description = QAccessible::queryAccessibleInterface(memo())->text(QAccessible::Description);
+    QCOMPARE(description, name.isEmpty() ? QString() : MemoNameToolTip::describe(name));
+    if (name == u"鑫博"_s)
+        QVERIFY(description.contains(u"拼音：xīn bó"_s));
+}
+
+// The description follows the caret, moved by the keys or by typing; one
+// that starts listening hears the name at the caret at once.
+void TestAccessibility::memoDescriptionFollowsTheCaret()
+{
+    QTest::mouseClick(form->findChild<TdxButton *>(u"dxButton3"_s), Qt::LeftButton);
+    memo()->setFocus();
+    memo()->setCursorPosition(0);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memo());
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    QCOMPARE(accessible->text(QAccessible::Description), MemoNameToolTip::describe(u"请请"_s));
+    QTest::keyClick(memo(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(accessible->text(QAccessible::Description), MemoNameToolTip::describe(u"请在"_s));
+    QTest::keyClick(memo(), Qt::Key_Right);
+    QTest::sendKeyEvent(QTest::Click, memo(), Qt::Key_unknown, u"林"_s, Qt::NoModifier);
+    QCOMPARE(accessible->text(QAccessible::Description), MemoNameToolTip::describe(u"请林在"_s));
+    // Past the last name's space there is none to read; the name is back a
+    // character before.
+    QTest::keyClick(memo(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
+    QTest::keyClick(memo(), Qt::Key_Left);
+    QCOMPARE(accessible->text(QAccessible::Description), MemoNameToolTip::describe(u"字字"_s));
 }
 
 QTEST_MAIN(TestAccessibility)

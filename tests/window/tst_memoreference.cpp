@@ -9,6 +9,7 @@
 #include "Uname.h"
 #include "widgets/TMemo.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMetaEnum>
@@ -908,6 +909,15 @@ void TestMemoReference::sameAsQtsTextWidget()
                                    [](const Action &action) { return std::holds_alternative<Drag>(action); });
     if (drags && QGuiApplication::platformName() == u"offscreen"_s)
         QSKIP("the offscreen platform has no drag loop");
+    // The window's own entries of the memo's menu take their shortcuts
+    // (Alt with either Enter opens 名称详情) before the memo sees them.
+    for (const Action &action : actions) {
+        const Key *key = std::get_if<Key>(&action);
+        for (const QAction *own : memo->actions()) {
+            if (key && own->shortcuts().contains(QKeySequence(QKeyCombination(key->modifiers, key->key))))
+                QSKIP("a shortcut of the window's own");
+        }
+    }
 
     // The memo starts a right-to-left paragraph at the right edge, as the
     // boxes do; Qt's plain text widget starts every paragraph at the left.

@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -52,8 +55,11 @@ private slots:
     void toolTipReadsTheNameUnderThePointer();
     void toolTipOfALongRunReadsItsStart();
     void contextMenuEndsWithTheTable();
+    void shortcutOpensAnOwnedWindow_data();
     void shortcutOpensAnOwnedWindow();
     void nothingToShowBeforeStartNaming();
+    void columnsFitTheDefaultWidth_data();
+    void columnsFitTheDefaultWidth();
     void rowsInTheMemosOrder();
     void headerClicksSortStablyAndBack_data();
     void headerClicksSortStablyAndBack();
@@ -278,10 +284,23 @@ void TestNameDetails::contextMenuEndsWithTheTable()
     menu->close();
 }
 
+void TestNameDetails::shortcutOpensAnOwnedWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Alt with the keypad's Enter")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::KeypadModifier);
+}
+
 void TestNameDetails::shortcutOpensAnOwnedWindow()
 {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
     memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_Return, Qt::AltModifier);
+    QTest::keyClick(memo, Qt::Key(key), modifiers);
     NameDetailsWindow *details = form->nameDetails();
     QVERIFY(details);
     QTRY_VERIFY(details->isVisible());
@@ -292,6 +311,44 @@ void TestNameDetails::shortcutOpensAnOwnedWindow()
     QCOMPARE(details->windowTitle(), applicationTitle);
     // The memo is as it was.
     QCOMPARE(memo->toPlainText().left(5), u"使用方法："_s);
+}
+
+void TestNameDetails::columnsFitTheDefaultWidth_data()
+{
+    QTest::addColumn<QString>("style");
+
+    QTest::newRow("the platform's style") << QString();
+    // Wider margins and row labels: as under Windows, 4 px narrower.
+    QTest::newRow("the Windows style") << u"Windows"_s;
+}
+
+// No horizontal scroll bar at the window's first size, the longest row
+// label (81) beside the rows.
+void TestNameDetails::columnsFitTheDefaultWidth()
+{
+    QFETCH(QString, style);
+    const QString platformStyle = QApplication::style()->name();
+    if (!style.isEmpty())
+        QApplication::setStyle(style);
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(platformStyle); });
+    startNaming({u"鑫"_s, u"博"_s, u"长"_s, u"发"_s, u"行"_s, u"林"_s, u"王"_s, u"在"_s, u"字"_s});
+    NameDetailsWindow *details = openDetails();
+    QVERIFY(details);
+    QTableView *table = details->table();
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    QHeaderView *header = table->horizontalHeader();
+    int fixed = 0;
+    for (int column = 0; column + 1 < header->count(); ++column)
+        fixed += header->sectionSize(column);
+    // On a screen too narrow for every column the scroll bar is the
+    // screen's doing (namedetails-wide-screen runs this on one with room).
+    if (details->frameGeometry().width() >= details->screen()->availableGeometry().width())
+        QSKIP("no room for every column on this screen");
+    QVERIFY2(!table->horizontalScrollBar()->isVisible(),
+             qPrintable(u"columns %1 px and the last one's least %2 px, in %3 px"_s.arg(fixed)
+                            .arg(header->minimumSectionSize()).arg(table->viewport()->width())));
+    QVERIFY(header->length() <= table->viewport()->width());
 }
 
 void TestNameDetails::nothingToShowBeforeStartNaming()
@@ -544,8 +601,11 @@ void TestNameDetails::screenReaderReadsTheTable()
     QCOMPARE(cells->cellAt(1, 0)->text(QAccessible::Name), u"鑫博"_s);
     QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), u"xīn bó"_s);
     QCOMPARE(cells->columnDescription(NameTableModel::Tones), u"平仄"_s);
+    // Announced as a dialog by what it shows; the caption keeps the program's title.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(details);
-    QCOMPARE(window->text(QAccessible::Name), applicationTitle);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), u"名称详情"_s);
+    QCOMPARE(details->windowTitle(), applicationTitle);
 }
 
 void TestNameDetails::noToolTipBeforeStartNaming()

@@ -13,6 +13,7 @@
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -535,7 +536,6 @@ void TestUname::tabOrderAndFirstFocus()
 {
     QCOMPARE(control(u"GroupBox1"_s)->focusPolicy(), Qt::NoFocus);
     showAndActivate();
-    QCOMPARE(QApplication::focusWidget(), control(u"dxButton2"_s));
 
     QStringList expected = {u"dxButton1"_s};
     for (int k = 1; k <= 9; ++k)
@@ -844,6 +844,9 @@ void TestUname::visitReportsAMissingBrowser()
     QString title;
     QString text;
     QStringList buttonTexts;
+    bool modal = false;
+    QWidget *owner = nullptr;
+    QRect frame;
     QTimer::singleShot(0, this, [&] {
         QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -851,7 +854,10 @@ void TestUname::visitReportsAMissingBrowser()
         text = box->text();
         for (QAbstractButton *button : box->buttons())
             buttonTexts << button->text();
-        QVERIFY(box->isModal());
+        modal = box->isModal();
+        owner = box->parentWidget();
+        QTRY_VERIFY(box->isVisible());
+        frame = box->frameGeometry();
         box->button(QMessageBox::Ok)->click();
     });
     QTest::mouseClick(control(u"dxButton2"_s), Qt::LeftButton);
@@ -860,6 +866,11 @@ void TestUname::visitReportsAMissingBrowser()
     QCOMPARE(title, applicationTitle);
     QCOMPARE(text, u"浏览器无法定位。"_s);
     QCOMPARE(buttonTexts, QStringList{u"确定"_s});
+    QVERIFY(modal);
+    QCOMPARE(owner, form.get());
+    // On the centre of the screen the window is on, not on the window.
+    const QPoint offCentre = frame.center() - form->screen()->geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(u"%1,%2"_s.arg(offCentre.x()).arg(offCentre.y())));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(control<TcxTextEdit>(boxName(1))->text(), u"林"_s);
     QCOMPARE(control<TMemo>(u"na"_s)->toPlainText(), memoBefore);

@@ -60,16 +60,6 @@ HWND handleOf(const QWidget &widget)
     return reinterpret_cast<HWND>(widget.winId());
 }
 
-// The centre of a window's client area, on the screen.
-QPoint centreOf(HWND window)
-{
-    RECT rect = {};
-    GetClientRect(window, &rect);
-    POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ClientToScreen(window, &centre);
-    return QPoint(centre.x, centre.y);
-}
-
 } // namespace
 
 // The program on the Windows task bar: one button, with the application
@@ -139,7 +129,7 @@ void TestTaskBar::messageBoxBelongsToTheMainWindow()
     {
         HWND boxOwner = nullptr;
         QStringList buttons;
-        QPoint boxCentre;
+        QRect boxFrame;
         QString title;
         bool modal = false;
     };
@@ -149,7 +139,10 @@ void TestTaskBar::messageBoxBelongsToTheMainWindow()
         if (!box)
             return;
         const HWND handle = handleOf(*box);
-        seen = Seen{GetWindow(handle, GW_OWNER), buttonTexts(), centreOf(handle), captionOf(handle),
+        RECT frame = {};
+        GetWindowRect(handle, &frame);
+        seen = Seen{GetWindow(handle, GW_OWNER), buttonTexts(),
+                    QRect(QPoint(frame.left, frame.top), QPoint(frame.right - 1, frame.bottom - 1)), captionOf(handle),
                     box->isModal()};
         QTest::keyClick(box, Qt::Key_Return);
     });
@@ -161,12 +154,15 @@ void TestTaskBar::messageBoxBelongsToTheMainWindow()
     QCOMPARE(seen->buttons, QStringList{applicationTitle});
     QCOMPARE(seen->title, applicationTitle);
     QVERIFY(seen->modal);
-    // Centred on the window (a box of its own stands in the middle of the
-    // screen, 640, 512, far from the window's 442, 367). Qt places a dialog by
-    // a frame of 10 x 40 pixels where the real one is wider: under Wine the
-    // box stands 11 and 18 pixels off.
-    const QPoint offset = seen->boxCentre - centreOf(main());
-    QVERIFY2(qAbs(offset.x()) <= 24 && qAbs(offset.y()) <= 24,
+    // Its frame centred on the screen the window is on, not on the window
+    // (whose centre, 442, 367, is far from the screen's).
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    QVERIFY(GetMonitorInfoW(MonitorFromWindow(main(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const QRect screen(QPoint(monitor.rcMonitor.left, monitor.rcMonitor.top),
+                       QPoint(monitor.rcMonitor.right - 1, monitor.rcMonitor.bottom - 1));
+    const QPoint offset = seen->boxFrame.center() - screen.center();
+    QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3,
              qPrintable(u"%1, %2 off"_s.arg(offset.x()).arg(offset.y())));
     QTRY_COMPARE(QApplication::focusWidget(), visit);
     QCOMPARE(buttonTexts(), QStringList{applicationTitle});

@@ -2,8 +2,10 @@
 
 #include "Homophones.h"
 #include "NameReading.h"
+#include "ReadableColours.h"
 #include "widgets/TMemo.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QTextDocument>
 #include <QToolTip>
@@ -38,7 +40,14 @@ std::pair<qsizetype, qsizetype> MemoNameToolTip::nameAt(const TMemo *memo, QStri
     // The nearest position may lie after the character under the pointer.
     if (!memo->characterRect(at).contains(point))
         --at;
-    if (at < 0 || at >= text.size() || !memo->characterRect(at).contains(point) || separates(text.at(at)))
+    if (at < 0 || at >= text.size() || !memo->characterRect(at).contains(point))
+        return {at, at};
+    return nameAround(text, at);
+}
+
+std::pair<qsizetype, qsizetype> MemoNameToolTip::nameAround(QStringView text, qsizetype at)
+{
+    if (at < 0 || at >= text.size() || separates(text.at(at)))
         return {at, at};
     // With every space typed away the run is the whole text: Qt's searches
     // for one character took the tooltip on 5 M characters from 20.7 ms (a
@@ -142,5 +151,10 @@ bool MemoNameToolTip::eventFilter(QObject *watched, QEvent *event)
     }
     // As rich text, so that a name that looks like markup shows as typed.
     QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(describe(QStringView(text).sliced(start, end - start)), Qt::WhiteSpaceNormal), m_memo);
+    // Qt's one tooltip label, by the name style sheets know it by.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"qtooltip_label"_s && window->isVisible())
+            ReadableColours::makeToolTipReadable(*window);
+    }
     return true;
 }

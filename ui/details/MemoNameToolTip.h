@@ -31,6 +31,9 @@ public:
     static std::pair<qsizetype, qsizetype> nameAt(const TMemo *memo, QStringView text, const QPoint &point);
     // The whole names in [start, end) of text, as ranges in it.
     static QList<std::pair<qsizetype, qsizetype>> namesWithin(QStringView text, qsizetype start, qsizetype end);
+    // The run that the character at position in text belongs to: an empty
+    // range at a space, a line break or past the text.
+    static std::pair<qsizetype, qsizetype> nameAround(QStringView text, qsizetype position);
     // What the tooltip says of name, as plain text lines.
     static QString describe(QStringView name);
 

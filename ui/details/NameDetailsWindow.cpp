@@ -3,20 +3,26 @@
 #include "NameFilterModel.h"
 #include "NameTableModel.h"
 #include "TableRows.h"
+#include "ReadableColours.h"
 #include "platform/ApplicationTitle.h"
 
 #include "Homophones.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -55,7 +61,7 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     // A dialog's window type makes it owned on screen too: the window
     // manager keeps it above the main window, Windows gives it no task bar
     // button of its own.
-    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                          | Qt::WindowCloseButtonHint)
     , m_names(new NameTableModel(this))
     , m_shown(new NameFilterModel(m_names, this))
@@ -70,12 +76,19 @@ NameDetailsWindow::NameDetailsWindow(QWidget *owner)
     , m_table(new RowTable(this))
 {
     setWindowTitle(Platform::applicationTitle());
+    // The caption names the program, as its message boxes do; a screen
+    // reader names the window by what it shows.
+    setAccessibleName(u"名称详情"_s);
     setObjectName(u"nameDetails"_s);
 
     m_nothingYet->setAlignment(Qt::AlignCenter);
     m_nothingYet->setWordWrap(true);
 
     m_filter->setPlaceholderText(u"按名称或拼音筛选（如 xin）"_s);
+    QPalette hint = m_filter->palette();
+    hint.setColor(QPalette::PlaceholderText,
+                  ReadableColours::over(hint.color(QPalette::PlaceholderText), hint.color(QPalette::Base)));
+    m_filter->setPalette(hint);
     m_filter->setAccessibleName(u"筛选"_s);
     m_filter->setClearButtonEnabled(true);
 
@@ -149,6 +162,33 @@ void NameDetailsWindow::setEntries(const NameEntries &entries)
     m_pages->setCurrentIndex(1);
 }
 
+void NameDetailsWindow::showEvent(QShowEvent *event)
+{
+    // Sized once, as it first shows names: later it keeps the size the user
+    // gave it.
+    if (!m_sized && m_names->hasNames()) {
+        m_sized = true;
+        resize(widthForColumns(), height());
+    }
+    QDialog::showEvent(event);
+}
+
+// As wide as its columns and row labels need, so that no scroll bar hides
+// a column, where the screen leaves room for it.
+int NameDetailsWindow::widthForColumns() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = m_table->horizontalHeader()->length() + m_table->verticalHeader()->sizeHint().width()
+                       + 2 * m_table->frameWidth()
+                       + m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table)
+                       + margins.left() + margins.right();
+    const QWidget *owner = parentWidget();
+    const QScreen *on = owner ? owner->screen() : screen();
+    // The window manager's frame, as it draws the owner's.
+    const int frame = owner ? owner->frameGeometry().width() - owner->width() : 0;
+    return std::max(width(), std::min(wanted, on->availableGeometry().width() - frame));
+}
+
 void NameDetailsWindow::sortBy(int column)
 {
     // Columns shown beside the names' own (the shortlist's ☆) do not sort.
@@ -188,5 +228,5 @@ void NameDetailsWindow::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }

@@ -3,7 +3,7 @@
 #include "CombineNames.h"
 #include "TableRows.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class NameFilterModel;
 class NameTableModel;
@@ -16,9 +16,10 @@ class QTableView;
 
 // 名称详情: the names of the last start naming in a table, with their
 // pinyin, tones, strokes, traditional forms and checks, after a surname
-// when one is given, filtered by name or pinyin, 平仄, strokes and warnings. A window of its own, owned
-// by the main window; Esc closes it.
-class NameDetailsWindow : public QWidget
+// when one is given, filtered by name or pinyin, 平仄, strokes and warnings.
+// A window of its own, owned by the main window; Esc closes it. A dialog, so
+// that a screen reader announces it as one; it never blocks the main window.
+class NameDetailsWindow : public QDialog
 {
     Q_OBJECT
 
@@ -45,9 +46,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void sortBy(int column);
+    int widthForColumns() const;
 
     NameTableModel *m_names;
     NameFilterModel *m_shown;
@@ -60,4 +63,5 @@ private:
     QSpinBox *m_mostStrokes;
     QCheckBox *m_hideWarnings;
     QTableView *m_table;
+    bool m_sized = false;
 };

@@ -71,6 +71,9 @@ void TableRows::setUp(QTableView *view)
         header->resizeSection(column, narrowColumnWidth);
     for (const int column : {NameTableModel::Strokes, NameTableModel::OtherReadings, NameTableModel::Homophones})
         header->resizeSection(column, pinyinColumnWidth);
+    // The last column fills the room left, and never gets narrower than it
+    // was before: Qt's default width would not fit under Windows.
+    header->resizeSection(header->count() - 1, narrowColumnWidth);
 }
 
 void TableRows::sortByNextOrder(QHeaderView *header, QSortFilterProxyModel *proxy, int column)

@@ -1230,9 +1230,15 @@ void TMemo::wheelEvent(QWheelEvent *event)
 void TMemo::contextMenuEvent(QContextMenuEvent *event)
 {
     m_contextMenuPoint = event->reason() == QContextMenuEvent::Mouse ? event->pos() : cursorRect().center();
-    // Shown without a loop of its own, as Qt's text widgets show theirs.
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Shown without a loop of its own, as Qt's text widgets show theirs. One
+    // menu, kept: Qt makes a screen reader's item for an action the window
+    // adds once, for the first menu that holds it, and that item lives no
+    // longer than its menu.
+    if (!m_contextMenu)
+        m_contextMenu = new QMenu(this);
+    QMenu *menu = m_contextMenu;
+    // Qt's own entries, the menu's, go with it; the window's stay.
+    menu->clear();
     const auto add = [this, menu](const QString &text, bool enabled, auto slot) {
         menu->addAction(text, this, slot)->setEnabled(enabled);
     };

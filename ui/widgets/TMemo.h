@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
+
 // The multi-line memo: plain text in one font, lines wrapped at its width,
 // no scroll bars. The view follows the caret, and the mouse wheel scrolls it
 // by lines. The text, the caret and the undo history are its document's
@@ -223,4 +225,5 @@ private:
     QBasicTimer m_autoScrollTimer;
     QString m_imeName;
     QPoint m_contextMenuPoint;
+    QMenu *m_contextMenu = nullptr; // built again at each opening, kept for the next
 };
