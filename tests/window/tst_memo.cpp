@@ -430,11 +430,15 @@ void TestMemo::editsBreakLinesAsAFreshMemoWould()
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     memo->setCursorPosition(caret);
     press(memo, keys);
+    // Lines far down may come from an estimated start until the lines above
+    // them are measured, between events.
+    QTRY_VERIFY(memo->linesExact());
     if (replaceAt >= 0) {
         const qsizetype first = memo->firstVisiblePosition();
         const QString firstLine = memo->visibleLines().first();
         memo->replace(replaceAt, 3, u"林"_s);
         // The view keeps its place in the text.
+        QTRY_VERIFY(memo->linesExact());
         QCOMPARE(memo->firstVisiblePosition(), first - 2);
         QCOMPARE(memo->visibleLines().first(), firstLine);
     }
@@ -445,6 +449,7 @@ void TestMemo::editsBreakLinesAsAFreshMemoWould()
     fresh.setGeometry(memo->geometry());
     fresh.setPlainText(memo->toPlainText());
     fresh.setFirstVisiblePosition(memo->firstVisiblePosition());
+    QTRY_VERIFY(fresh.linesExact());
     QCOMPARE(fresh.firstVisiblePosition(), memo->firstVisiblePosition());
     QCOMPARE(fresh.visibleLines(), memo->visibleLines());
     fresh.setFirstVisiblePosition(0);

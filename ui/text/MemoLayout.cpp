@@ -4,6 +4,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,8 +42,9 @@ constexpr qsizetype firstShapedPiece = 64;
 
 } // namespace
 
-MemoLayout::MemoLayout(const QString &text)
+MemoLayout::MemoLayout(const QString &text, Reach reach)
     : m_text(text)
+    , m_reach(reach)
     , m_advances(std::make_unique<CharacterAdvances>(QFont()))
     , m_clusters(std::make_unique<ClusterAdvances>(QFont()))
 {
@@ -55,6 +58,12 @@ void MemoLayout::setFont(const QFont &font)
     m_advances = std::make_unique<CharacterAdvances>(font);
     m_clusters = std::make_unique<ClusterAdvances>(font);
     m_preeditWidth = m_preedit.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(m_preedit);
+    forgetLines();
+}
+
+void MemoLayout::setReach(Reach reach)
+{
+    m_reach = reach;
     forgetLines();
 }
 
@@ -165,6 +174,7 @@ void MemoLayout::forgetLines()
     m_notLineStarts.clear();
     m_directionLines = {-1, -1};
     m_oldStarts.clear();
+    m_refined.clear();
 }
 
 size_t MemoLayout::runAtPosition(qsizetype position) const
@@ -267,7 +277,7 @@ qreal MemoLayout::leastWidth(qsizetype from, qsizetype to)
 qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor)
 {
     const QChar *text = m_text.constData();
-    const qsizetype lowest = std::max({floor + 1, position - syncSearch, qsizetype(1)});
+    const qsizetype lowest = std::max({floor + 1, position - m_reach.searchBack, qsizetype(1)});
     for (qsizetype q = position; q >= lowest; --q) {
         if ((text[q - 1] == u'\n' || text[q - 1] == u' ') && isLineStartForAnyText(q))
             return q;
@@ -275,14 +285,58 @@ qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor)
     return -1;
 }
 
+// Where lines for a place far below those measured after floor start to be
+// measured from: the last place before it where a line starts whatever
+// comes before, else (with estimates) one estimated above it; -1 where the
+// lines after floor are to be measured on.
+qsizetype MemoLayout::startOfOwn(qsizetype position, qsizetype floor, bool *estimated)
+{
+    *estimated = false;
+    const qsizetype proved = lineStartBefore(position, floor);
+    if (proved > floor || !m_reach.estimates || position - floor <= m_reach.farAhead)
+        return proved;
+    *estimated = true;
+    return estimatedStart(position, floor);
+}
+
+// A place estimateReach units or so above position where a line may start:
+// after spaces where a line may end, else between two graphemes. The lines
+// from there are shown until those from above reach it, so it keeps clear of
+// the preedit, which takes room in the line that holds it.
+qsizetype MemoLayout::estimatedStart(qsizetype position, qsizetype floor) const
+{
+    qsizetype from = std::max(floor + 1, position - estimateReach);
+    if (m_preeditAt >= 0 && m_preeditAt > from - maxLineLength && m_preeditAt <= position)
+        from = std::max(floor + 1, m_preeditAt - maxLineLength);
+    const QChar *text = m_text.constData();
+    const qsizetype lowest = std::max(floor + 1, from - maxLineLength);
+    for (qsizetype q = from; q >= lowest; --q) {
+        if (text[q - 1] == u'\n')
+            return q;
+        if (isBreakingSpace(text[q - 1].unicode()) && !isBreakingSpace(text[q].unicode())
+            && !endsLine(text[q].unicode()) && text[q] != u'\n' && mayBreakAfterSpaces(q))
+            return q;
+    }
+    const qsizetype windowStart = std::max(floor + 1, from - breakLookahead * 4);
+    const qsizetype windowEnd = std::min(m_text.size(), from + breakLookahead);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme,
+                                  QStringView(m_text).sliced(windowStart, windowEnd - windowStart));
+    graphemes.setPosition(from - windowStart);
+    if (graphemes.isAtBoundary())
+        return from;
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    return previous > 0 ? windowStart + previous : from;
+}
+
 // A run of its own for the paragraph that starts at start, placed at
 // index; its lines are numbered as far down as its start lies, leaving
 // room for every line that can come before it.
-size_t MemoLayout::insertRun(size_t index, qsizetype start)
+size_t MemoLayout::insertRun(size_t index, qsizetype start, bool estimated)
 {
     Run run;
     run.base = start * numbersPerUnit;
     run.starts.assign(1, start);
+    run.estimated = estimated;
     m_runs.insert(m_runs.begin() + qsizetype(index), std::move(run));
     // The old lines after an edit would run on into it.
     m_oldStarts.clear();
@@ -294,24 +348,163 @@ void MemoLayout::extend(size_t run)
     m_working = run;
     measureNextLine();
     // Lines found from the top pass through where each run starts; should
-    // one not, the runs after are measured again.
+    // one not, the runs after are measured again. With estimates the line
+    // ends there instead, so that the numbers of the lines after stay for
+    // the rest of the request, and refine() measures on from it.
     if (run + 1 < m_runs.size() && m_runs[run].starts.back() > m_runs[run + 1].starts.front()) {
+        m_directionLines = {-1, -1};
+        if (m_reach.estimates) {
+            // An edit's old lines may have gone on past it at once.
+            std::vector<qsizetype> &starts = m_runs[run].starts;
+            const qsizetype at = m_runs[run + 1].starts.front();
+            starts.erase(std::upper_bound(starts.begin(), starts.end(), at), starts.end());
+            m_runs[run].complete = false;
+            m_oldStarts.clear();
+            if (starts.back() != at) {
+                starts.push_back(at);
+                m_runs[run].cut = true;
+                m_runs[run + 1].estimated = true;
+            } else if (!m_runs[run].estimated) {
+                m_runs[run + 1].estimated = false;
+            }
+            keepNumbersApart(run);
+            return;
+        }
         m_notLineStarts.push_back(m_runs[run + 1].starts.front());
         m_runs.resize(run + 1);
-        m_directionLines = {-1, -1};
         return;
     }
-    // Only a preedit broken over a thousand lines for each character of the
-    // lines after it could use up the numbers left before the next run.
-    if (run + 1 < m_runs.size() && !joined(run)
-        && m_runs[run].base + qsizetype(m_runs[run].starts.size()) >= m_runs[run + 1].base) {
-        const qsizetype shift = m_runs[run].base + qsizetype(m_runs[run].starts.size()) - m_runs[run + 1].base
-            + numbersPerUnit;
-        if (m_preeditLine >= m_runs[run + 1].base)
-            m_preeditLine += shift;
-        for (size_t later = run + 1; later < m_runs.size(); ++later)
-            m_runs[later].base += shift;
+    // Lines that reach an estimated start from a proved one prove it.
+    if (joined(run) && !m_runs[run].estimated && !m_runs[run].cut)
+        m_runs[run + 1].estimated = false;
+    keepNumbersApart(run);
+}
+
+// Only a preedit broken over a thousand lines for each character of the
+// lines after it could use up the numbers left before the next run.
+void MemoLayout::keepNumbersApart(size_t run)
+{
+    if (run + 1 >= m_runs.size())
+        return;
+    const qsizetype after = m_runs[run].base + linesIn(run) + (joined(run) ? 0 : 1);
+    if (after <= m_runs[run + 1].base)
+        return;
+    const qsizetype shift = after - m_runs[run + 1].base + numbersPerUnit;
+    if (m_preeditLine >= m_runs[run + 1].base)
+        m_preeditLine += shift;
+    for (size_t later = run + 1; later < m_runs.size(); ++later)
+        m_runs[later].base += shift;
+    m_directionLines = {-1, -1};
+}
+
+bool MemoLayout::refining() const
+{
+    return m_preeditAt < 0
+        && std::any_of(m_runs.begin(), m_runs.end(), [](const Run &run) { return run.estimated; });
+}
+
+bool MemoLayout::isEstimated(qsizetype index) const
+{
+    const size_t run = runOfLine(index);
+    return m_runs[run].estimated || (m_runs[run].cut && index - m_runs[run].base + 1 >= linesIn(run));
+}
+
+// Run goes: the lines from the run before passed all its lines by.
+void MemoLayout::dropRun(size_t run)
+{
+    if (!m_runs[run].estimated)
+        m_notLineStarts.push_back(m_runs[run].starts.front());
+    m_runs.erase(m_runs.begin() + qsizetype(run));
+    // The next run is measured again from the lines before, should they
+    // have passed its start as well.
+    if (run < m_runs.size() && m_runs[run - 1].starts.back() > m_runs[run].starts.front())
+        m_runs[run].estimated = true;
+    if (m_runs[run - 1].complete)
+        m_runs.resize(run);
+}
+
+MemoLayout::Refined MemoLayout::refine(qint64 budgetNs)
+{
+    Refined refined;
+    if (!refining())
+        return refined;
+    QElapsedTimer timer;
+    timer.start();
+    m_oldStarts.clear();
+    while (true) {
+        const auto first = std::find_if(m_runs.begin() + 1, m_runs.end(), [](const Run &run) { return run.estimated; });
+        if (first == m_runs.end()) {
+            m_refined.clear();
+            return refined;
+        }
+        const size_t next = size_t(first - m_runs.begin());
+        const size_t run = next - 1;
         m_directionLines = {-1, -1};
+        if (joined(run) && !m_runs[run].cut) {
+            m_runs[next].estimated = false;
+            continue;
+        }
+        if (m_runs[run].cut) {
+            m_runs[run].starts.pop_back();
+            m_runs[run].cut = false;
+            refined.changed = true;
+        }
+        // The lines measured past the estimated start in the last slice,
+        // as long as the lines before them are as they were.
+        std::vector<qsizetype> &starts = m_runs[run].starts;
+        if (!m_refined.empty() && m_refinedRun == starts.front() && m_refinedFrom == starts.back()
+            && !m_runs[run].complete)
+            starts.insert(starts.end(), m_refined.begin(), m_refined.end());
+        m_refined.clear();
+        while (true) {
+            Run &exact = m_runs[run];
+            Run &estimated = m_runs[next];
+            const qsizetype start = exact.starts.back();
+            if (start >= estimated.starts.front()) {
+                const auto same = std::lower_bound(estimated.starts.begin(), estimated.starts.end(), start);
+                if (!exact.complete && same != estimated.starts.end() && *same == start) {
+                    // Where the exact lines meet an estimated line start,
+                    // the estimated lines are exact from there on, with
+                    // their numbers.
+                    const qsizetype passed = qsizetype(same - estimated.starts.begin());
+                    estimated.starts.erase(estimated.starts.begin(), same);
+                    estimated.base += passed;
+                    estimated.estimated = false;
+                    // Met where its own lines were cut short: the run after
+                    // it starts there.
+                    if (estimated.cut && estimated.starts.size() == 1)
+                        m_runs.erase(m_runs.begin() + qsizetype(next));
+                    keepNumbersApart(run);
+                    refined.changed = true;
+                    break;
+                }
+                if (exact.complete || start > estimated.starts.back()) {
+                    dropRun(next);
+                    refined.changed = true;
+                    break;
+                }
+            }
+            if (exact.complete) {
+                // The exact lines end the text before the estimated start:
+                // it cannot be reached (an edit's old lines ended there).
+                dropRun(next);
+                refined.changed = true;
+                break;
+            }
+            if (timer.nsecsElapsed() >= budgetNs) {
+                // Kept apart from the run until the next slice, so that
+                // the runs stay in the text's order in between.
+                const auto past = std::upper_bound(exact.starts.begin(), exact.starts.end(), estimated.starts.front());
+                m_refined.assign(past, exact.starts.end());
+                exact.starts.erase(past, exact.starts.end());
+                m_refinedRun = exact.starts.front();
+                m_refinedFrom = exact.starts.back();
+                refined.more = true;
+                return refined;
+            }
+            m_working = run;
+            measureNextLine();
+        }
     }
 }
 
@@ -329,7 +522,10 @@ void MemoLayout::invalidateFrom(qsizetype position)
     if (holdingRun > 0 && m_text.at(runStart - 1) != u'\n' && position <= runStart + maxLineLength)
         --holdingRun;
     m_runs.resize(holdingRun + 1);
+    m_refined.clear();
     Run &run = m_runs[holdingRun];
+    // Its last start goes below, should it be where the next run started.
+    run.cut = false;
     const auto after = std::upper_bound(run.starts.begin(), run.starts.end(), position);
     qsizetype holding = qsizetype(after - run.starts.begin()) - 1;
     // The pieces of a preedit that fill lines of their own count as one.
@@ -355,7 +551,10 @@ void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype i
     const size_t holdingRun = runAtPosition(position);
     const Run &run = m_runs[holdingRun];
     const auto after = std::lower_bound(run.starts.begin(), run.starts.end(), position + removed);
-    std::vector<qsizetype> oldStarts(std::max(after, run.starts.begin() + 1), run.starts.end());
+    // A run's last start where its lines were cut short is no line start of
+    // its own.
+    const auto last = run.starts.end() - (run.cut ? 1 : 0);
+    std::vector<qsizetype> oldStarts(std::min(std::max(after, run.starts.begin() + 1), last), last);
     for (qsizetype &start : oldStarts)
         start += inserted - removed;
     const bool complete = run.complete;
@@ -399,11 +598,12 @@ qsizetype MemoLayout::lineAt(qsizetype position)
             ++run;
             continue;
         }
-        if (!searched && position - measured > farAhead) {
+        if (!searched && position - measured > m_reach.farAhead) {
             searched = true;
-            const qsizetype lineStart = lineStartBefore(position, measured);
+            bool estimated = false;
+            const qsizetype lineStart = startOfOwn(position, measured, &estimated);
             if (lineStart > measured) {
-                run = insertRun(run + 1, lineStart);
+                run = insertRun(run + 1, lineStart, estimated);
                 continue;
             }
         }
@@ -431,8 +631,11 @@ MemoLayout::Line MemoLayout::line(qsizetype index)
 {
     const size_t run = runOfLine(index);
     const qsizetype local = index - m_runs[run].base;
-    while (!m_runs[run].complete && qsizetype(m_runs[run].starts.size()) <= local + 1)
+    while (!m_runs[run].complete && !joined(run) && qsizetype(m_runs[run].starts.size()) <= local + 1)
         extend(run);
+    // The last start of a run joined to the next is the next one's line.
+    if (joined(run) && local >= linesIn(run))
+        return line(m_runs[run + 1].base);
     const std::vector<qsizetype> &starts = m_runs[run].starts;
     const qsizetype start = starts[size_t(local)];
     if (local + 1 < qsizetype(starts.size())) {
@@ -480,9 +683,10 @@ qsizetype MemoLayout::moved(qsizetype index, qsizetype lines, qsizetype *movedBy
             // before it where a line starts whatever comes before, or on from
             // the run before it.
             const qsizetype start = m_runs[run].starts.front();
-            const qsizetype lineStart = lineStartBefore(start - 1, m_runs[run - 1].starts.back());
+            bool estimated = false;
+            const qsizetype lineStart = startOfOwn(start - 1, m_runs[run - 1].starts.back(), &estimated);
             if (lineStart > m_runs[run - 1].starts.back())
-                run = insertRun(run, lineStart) + 1;
+                run = insertRun(run, lineStart, estimated) + 1;
             while (!joined(run - 1) && run < m_runs.size() && m_runs[run].starts.front() == start)
                 extend(run - 1);
             if (run == m_runs.size() || m_runs[run].starts.front() != start) {

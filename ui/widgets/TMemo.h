@@ -94,6 +94,11 @@ public:
     bool isRedoAvailable() const { return m_document.isRedoAvailable(); }
     // The text, the caret and the history; every edit goes through the memo.
     const MemoDocument &document() const { return m_document; }
+    // How far one request measures lines (MemoLayout::boundedReach); lines
+    // found so far are forgotten.
+    void setLayoutReach(MemoLayout::Reach reach);
+    // Whether every line is measured exactly, none from an estimated start.
+    bool linesExact() const { return !m_layout.refining(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -191,6 +196,9 @@ private:
     static constexpr int hintColumns = 20;
     static constexpr int hintLines = 6;
     static constexpr size_t shapedLinesKept = 48;
+    // One slice of exact layout between events: short beside an event's own
+    // work, long beside a line's.
+    static constexpr qint64 refineSliceNs = 8'000'000;
 
     MemoDocument m_document;
     mutable MemoLayout m_layout;
@@ -218,5 +226,6 @@ private:
     int m_wheelAngle = 0; // not yet scrolled, in eighths of a degree
     QBasicTimer m_blinkTimer;
     QBasicTimer m_autoScrollTimer;
+    QBasicTimer m_refineTimer;
     QString m_imeName;
 };
