@@ -289,11 +289,11 @@ qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor)
 // measured from: the last place before it where a line starts whatever
 // comes before, else (with estimates) one estimated above it; -1 where the
 // lines after floor are to be measured on.
-qsizetype MemoLayout::startOfOwn(qsizetype position, qsizetype floor, bool *estimated)
+qsizetype MemoLayout::startOfOwn(qsizetype position, qsizetype floor, bool *estimated, bool spent)
 {
     *estimated = false;
     const qsizetype proved = lineStartBefore(position, floor);
-    if (proved > floor || !m_reach.estimates || position - floor <= m_reach.farAhead)
+    if (proved > floor || !m_reach.estimates || (position - floor <= m_reach.farAhead && !spent))
         return proved;
     *estimated = true;
     return estimatedStart(position, floor);
@@ -592,16 +592,24 @@ qsizetype MemoLayout::lineAt(qsizetype position)
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     size_t run = runAtPosition(position);
     bool searched = false; // for a place where a line must start
+    bool overBudget = false;
+    QElapsedTimer timer;
+    timer.start();
     while (!m_runs[run].complete && m_runs[run].starts.back() <= position) {
         const qsizetype measured = m_runs[run].starts.back();
         if (joined(run)) {
             ++run;
             continue;
         }
-        if (!searched && position - measured > m_reach.farAhead) {
+        // Text that costs much to measure (many faces, many fallbacks) ends
+        // a request's measuring before farAhead units.
+        const bool spent = !overBudget && m_reach.estimates && position - measured > 2 * estimateReach
+            && timer.nsecsElapsed() > m_reach.budgetNs;
+        if ((!searched && position - measured > m_reach.farAhead) || spent) {
             searched = true;
+            overBudget = overBudget || spent;
             bool estimated = false;
-            const qsizetype lineStart = startOfOwn(position, measured, &estimated);
+            const qsizetype lineStart = startOfOwn(position, measured, &estimated, spent);
             if (lineStart > measured) {
                 run = insertRun(run + 1, lineStart, estimated);
                 continue;
@@ -687,8 +695,19 @@ qsizetype MemoLayout::moved(qsizetype index, qsizetype lines, qsizetype *movedBy
             const qsizetype lineStart = startOfOwn(start - 1, m_runs[run - 1].starts.back(), &estimated);
             if (lineStart > m_runs[run - 1].starts.back())
                 run = insertRun(run, lineStart, estimated) + 1;
-            while (!joined(run - 1) && run < m_runs.size() && m_runs[run].starts.front() == start)
+            QElapsedTimer timer;
+            timer.start();
+            bool overBudget = false;
+            while (!joined(run - 1) && run < m_runs.size() && m_runs[run].starts.front() == start) {
+                // As in lineAt, once measuring costs more than a request may.
+                const qsizetype measured = m_runs[run - 1].starts.back();
+                if (!overBudget && m_reach.estimates && start - measured > 2 * estimateReach
+                    && timer.nsecsElapsed() > m_reach.budgetNs) {
+                    overBudget = true;
+                    run = insertRun(run, estimatedStart(start - 1, measured), true) + 1;
+                }
                 extend(run - 1);
+            }
             if (run == m_runs.size() || m_runs[run].starts.front() != start) {
                 // The run was not where lines start: go on from the same
                 // line, found from the run before.

@@ -15,14 +15,17 @@
 // farAhead units below the lines measured is measured from a line start
 // of its own: one proved within searchBack units above it, else, with
 // estimates, one estimated a little above it, until refine() has
-// measured the lines above it. With estimates no request measures much
-// more than farAhead units, whatever the text, so that no event waits
-// for the lines of millions of characters.
+// measured the lines above it. With estimates a request also stops
+// measuring on after budgetNs, for text that costs much to measure: no
+// request measures much more than farAhead units or for much longer than
+// budgetNs, whatever the text, so that no event waits for the lines of
+// millions of characters.
 struct MemoLayoutReach
 {
     qsizetype farAhead = qsizetype(1) << 17;
     qsizetype searchBack = qsizetype(1) << 20;
     bool estimates = false;
+    qint64 budgetNs = 0;
 };
 
 // Where the memo's lines start and end. A line ends at a line break in the
@@ -66,7 +69,7 @@ public:
     using Reach = MemoLayoutReach;
     // The memo's: one request measures about as much as a few lines in view
     // cost to draw.
-    static constexpr Reach boundedReach{qsizetype(1) << 13, qsizetype(1) << 13, true};
+    static constexpr Reach boundedReach{qsizetype(1) << 13, qsizetype(1) << 13, true, 15'000'000};
 
     explicit MemoLayout(const QString &text, Reach reach = {});
     ~MemoLayout();
@@ -183,7 +186,7 @@ private:
     qsizetype linesIn(size_t run) const;
     bool isLineStartForAnyText(qsizetype position);
     qsizetype lineStartBefore(qsizetype position, qsizetype floor);
-    qsizetype startOfOwn(qsizetype position, qsizetype floor, bool *estimated);
+    qsizetype startOfOwn(qsizetype position, qsizetype floor, bool *estimated, bool spent = false);
     qsizetype estimatedStart(qsizetype position, qsizetype floor) const;
     void keepNumbersApart(size_t run);
     void dropRun(size_t run);
@@ -195,7 +198,7 @@ private:
     static constexpr qsizetype syncWord = 32;
     // How far above a far place an estimated start lies: enough for a view
     // of lines above it.
-    static constexpr qsizetype estimateReach = 2048;
+    static constexpr qsizetype estimateReach = 512;
     size_t insertRun(size_t index, qsizetype start, bool estimated = false);
     void extend(size_t run);
     qsizetype workingIndex() const; // the number of the line measureNextLine breaks
