@@ -154,6 +154,8 @@ private slots:
     void signalsAsInQPlainTextEdit_data();
     void signalsAsInQPlainTextEdit();
     void screenReadersReadAndEdit();
+    void screenReadersFindTheCharacterAtAPoint_data();
+    void screenReadersFindTheCharacterAtAPoint();
     void advancesAgreeWithQtsLayout_data();
     void advancesAgreeWithQtsLayout();
     void caretStaysInView_data();
@@ -866,6 +868,35 @@ void TestMemo::signalsAsInQPlainTextEdit()
     QCOMPARE(textChanges.isEmpty(), referenceTextChanges.isEmpty());
     QCOMPARE(selectionChanges.isEmpty(), referenceSelectionChanges.isEmpty());
     QCOMPARE(caretMoves.isEmpty(), memo->cursorPosition() == caret);
+}
+
+void TestMemo::screenReadersFindTheCharacterAtAPoint_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Latin") << u"linsenzai qingzai"_s;
+    QTest::newRow("Han") << u"请在这九个框中输入"_s;
+    QTest::newRow("Arabic letters") << u"بتثجحخدذرزسشصضطظ"_s;
+    QTest::newRow("Arabic words over two lines")
+        << u"بتثجحخ دذرزسش صضطظعغ فقكلمن هوي بتثجح خدذرز سشصض طظعغف قكلمنه وي"_s;
+}
+
+// The character drawn at the centre of its own box, whichever way its
+// script runs.
+void TestMemo::screenReadersFindTheCharacterAtAPoint()
+{
+    QFETCH(QString, text);
+    memo->setPlainText(text);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memo);
+    QVERIFY(accessible);
+    QAccessibleTextInterface *textInterface = accessible->textInterface();
+    QVERIFY(textInterface);
+    for (int offset = 0; offset < int(text.size()); ++offset) {
+        if (text.at(offset).isSpace())
+            continue;
+        const QRect box = memo->characterRect(offset);
+        QVERIFY(!box.isEmpty());
+        QCOMPARE(textInterface->offsetAtPoint(memo->mapToGlobal(box.center())), offset);
+    }
 }
 
 void TestMemo::screenReadersReadAndEdit()

@@ -321,6 +321,12 @@ qsizetype TMemo::positionAt(const QPoint &point) const
     return positionInLine(wrapped().moved(topLine(), row), point.x());
 }
 
+qsizetype TMemo::characterAt(const QPoint &point) const
+{
+    const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
+    return positionInLine(wrapped().moved(topLine(), row), point.x(), QTextLine::CursorOnCharacter);
+}
+
 QSize TMemo::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -645,10 +651,10 @@ qreal TMemo::xOf(qsizetype position) const
     return textArea().left() + shaped(index).lineAt(0).cursorToX(cursor);
 }
 
-qsizetype TMemo::positionInLine(qsizetype index, qreal x) const
+qsizetype TMemo::positionInLine(qsizetype index, qreal x, QTextLine::CursorPosition nearest) const
 {
     const MemoLayout::Line line = wrapped().line(index);
-    qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left());
+    qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left(), nearest);
     if (preeditOn(index)) {
         const qsizetype at = cursorPosition() - line.start;
         const auto [from, to] = wrapped().preeditPiece(index);

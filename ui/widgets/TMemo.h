@@ -87,8 +87,11 @@ public:
     // when it is out of view), in the memo's coordinates.
     QRect cursorRect() const;
     QRect characterRect(qsizetype position) const;
-    // The position nearest to point, in the memo's coordinates.
+    // The position nearest to point, in the memo's coordinates, and the
+    // position of the character drawn under it (before it for a
+    // right-to-left letter as for any other).
     qsizetype positionAt(const QPoint &point) const;
+    qsizetype characterAt(const QPoint &point) const;
 
     bool isUndoAvailable() const { return m_document.isUndoAvailable(); }
     bool isRedoAvailable() const { return m_document.isRedoAvailable(); }
@@ -160,7 +163,8 @@ private:
     bool preeditOn(qsizetype index) const;
     qsizetype caretLine() const;
     qreal xOf(qsizetype position) const;
-    qsizetype positionInLine(qsizetype index, qreal x) const;
+    qsizetype positionInLine(qsizetype index, qreal x,
+                             QTextLine::CursorPosition nearest = QTextLine::CursorBetweenCharacters) const;
     void relayout();
 
     // Painting
