@@ -278,9 +278,15 @@ qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor)
 {
     const QChar *text = m_text.constData();
     const qsizetype lowest = std::max({floor + 1, position - m_reach.searchBack, qsizetype(1)});
+    // Telling a place apart measures the words around it: with estimates
+    // the search ends with the budget, as measuring on does.
+    QElapsedTimer timer;
+    timer.start();
     for (qsizetype q = position; q >= lowest; --q) {
         if ((text[q - 1] == u'\n' || text[q - 1] == u' ') && isLineStartForAnyText(q))
             return q;
+        if (m_reach.estimates && text[q - 1] == u' ' && timer.nsecsElapsed() > m_reach.budgetNs)
+            return -1;
     }
     return -1;
 }
