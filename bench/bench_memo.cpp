@@ -1,7 +1,8 @@
 // The memo in the real window, timed from the user's action until the memo
 // (or the window) has painted the answer and the display has it:
 //
-//   bench_memo worst SCRIPT         nine boxes of 32,767 UTF-16 units each of
+//   bench_memo worst SCRIPT [--exact]
+//                                   nine boxes of 32,767 UTF-16 units each of
 //                                   one script (cjk, latin, mixed, han-punct,
 //                                   ext-b, kana, hangul, cyrillic, greek,
 //                                   arabic, hebrew, thai, devanagari, emoji,
@@ -15,7 +16,9 @@
 //                                   marks, variation selectors, joiners, spaces
 //                                   and line breaks; words: the click is
 //                                   replaced by Ctrl+V of 5.3 M units of words
-//                                   that each occur once, into the memo itself
+//                                   that each occur once, into the memo itself;
+//                                   --exact: without a bound on what one request
+//                                   measures (lines from the top, as before)
 //   bench_memo reference cjk|latin  the same text in a bare QPlainTextEdit
 //   bench_memo typical              the start-up entries, against a bare
 //                                   QPlainTextEdit::setPlainText of the same text
@@ -582,10 +585,14 @@ std::vector<Step> laterEvents()
     };
 }
 
-int worst(const Script &script)
+// exact: the memo measures every line it is asked for, however far, as it
+// did before its requests had a bound (the figures then end in -exact).
+int worst(const Script &script, bool exact)
 {
-    const QString kind = QLatin1StringView(script.name);
+    const QString kind = QLatin1StringView(script.name) + (exact ? u"-exact"_s : QString());
     Window w;
+    if (exact)
+        w.memo->setLayoutReach({});
     NameEntries entries = worstEntries(script);
     for (size_t box = 0; box < entries.size(); ++box) {
         w.boxes[box]->setText(entries[box]);
@@ -823,7 +830,7 @@ int main(int argc, char *argv[])
     const QString mode = arguments.value(1);
     const Script *script = scriptNamed(arguments.value(2, u"cjk"_s));
     if (mode == u"worst"_s && script)
-        return worst(*script);
+        return worst(*script, arguments.contains(u"--exact"_s));
     if (mode == u"reference"_s && script)
         return reference(*script);
     if (mode == u"typical"_s)

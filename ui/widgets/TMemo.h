@@ -202,7 +202,7 @@ private:
     static constexpr size_t shapedLinesKept = 48;
     // One slice of exact layout between events: short beside an event's own
     // work, long beside a line's.
-    static constexpr qint64 refineSliceNs = 8'000'000;
+    static constexpr qint64 refineSliceNs = 3'000'000;
 
     MemoDocument m_document;
     mutable MemoLayout m_layout;
