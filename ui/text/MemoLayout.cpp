@@ -245,8 +245,9 @@ bool MemoLayout::isLineStartForAnyText(qsizetype position)
 // as breakLine measures it, spaces, digits and punctuation in the face of
 // the run they stand in, from the script of the letters before them in the
 // stretch, and nothing for what only Qt's shaping of a whole line measures.
-// Asking Qt's font metrics instead cost milliseconds for characters drawn
-// from a fallback face (CJK Extension B: Ctrl+End 515 ms).
+// Qt's font metrics would search the fallback faces for each character
+// drawn from one (CJK Extension B), which dominated the search for a line
+// start.
 qreal MemoLayout::leastWidth(qsizetype from, qsizetype to)
 {
     const QChar *text = m_text.constData();
@@ -549,9 +550,8 @@ void MemoLayout::invalidateFrom(qsizetype position)
 
 // A line depends only on the text from its start on, so a line that starts
 // where an old one started, in text the edit left alone, is that old line.
-// Without this, Ctrl+End after an edit near the top of the worst case would
-// measure every line again, as Ctrl+End right after start naming does
-// (80-90 ms for Han in Release); with it, 1-3 ms.
+// Without this, Ctrl+End after an edit near the top of a full memo would
+// measure every line again, however few the edit moved.
 void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
 {
     const size_t holdingRun = runAtPosition(position);
@@ -589,10 +589,9 @@ void MemoLayout::takeUpOldLines()
 
 // Lines are measured on from the last line known before position, unless
 // that lies far above it: then from the last place before position where a
-// line must start, in a run of their own. In the worst case (nine full
-// boxes, Release) Ctrl+End measured every line of the text: Thai 874 ms,
-// Arabic 171 ms, Han 131 ms; from the start of the last name, 9.5, 2.6 and
-// 0.7 ms (29 ms the first time, when most of its ideographs are new).
+// line must start, in a run of their own, or one estimated (with a reach
+// that estimates), so that Ctrl+End in a full memo measures what one name or
+// one budget holds, not every line of the text.
 qsizetype MemoLayout::lineAt(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
@@ -1123,9 +1122,9 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
 
 // The last place up to overflow where a line may end, or overflow itself
 // where it may end nowhere before it, while the characters on both sides of
-// each place tell; nothing where one does not. Asking QTextBoundaryFinder
-// instead cost about 1 µs a line: Ctrl+End in the worst case of Cyrillic
-// took 119 ms, kana 121 ms, Han with its commas 203 ms.
+// each place tell; nothing where one does not. QTextBoundaryFinder would set
+// up Unicode's rules for each line, which dominated breaking lines of
+// letters that keep their width.
 std::optional<qsizetype> MemoLayout::breakByKinds(qsizetype start, qsizetype overflow) const
 {
     using Kind = LineBreakKinds::Kind;

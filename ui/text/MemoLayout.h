@@ -36,8 +36,8 @@ struct MemoLayoutReach
 // "，" or "。"), else between two graphemes.
 //
 // Lines are found from the start of the text, but only as far as someone
-// asks: breaking text whose characters have widths of their own costs a few
-// nanoseconds per character (each character's advance is measured once), in
+// asks: breaking text whose characters have widths of their own only adds
+// up advances (each character's advance is measured once), in
 // every script whose letters keep their width (from whichever face draws
 // them); characters whose width depends on their neighbours (joining and
 // Indic scripts, Thai, marks, emoji sequences) are measured as clusters, or
