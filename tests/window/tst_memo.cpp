@@ -155,6 +155,8 @@ private slots:
     void signalsAsInQPlainTextEdit();
     void screenReadersReadAndEdit();
     void screenReadersFindTheCharacterAtAPoint_data();
+    void lineSeparatorEndsALineNotItsParagraph_data();
+    void lineSeparatorEndsALineNotItsParagraph();
     void screenReadersFindTheCharacterAtAPoint();
     void advancesAgreeWithQtsLayout_data();
     void advancesAgreeWithQtsLayout();
@@ -897,6 +899,52 @@ void TestMemo::screenReadersFindTheCharacterAtAPoint()
         QVERIFY(!box.isEmpty());
         QCOMPARE(textInterface->offsetAtPoint(memo->mapToGlobal(box.center())), offset);
     }
+}
+
+void TestMemo::lineSeparatorEndsALineNotItsParagraph_data()
+{
+    QTest::addColumn<qsizetype>("clicked");
+    QTest::addColumn<qsizetype>("paragraphStart");
+    QTest::addColumn<qsizetype>("paragraphEnd"); // past its line break
+    QTest::newRow("before the separator") << qsizetype(1) << qsizetype(0) << qsizetype(12);
+    QTest::newRow("after the separator") << qsizetype(7) << qsizetype(0) << qsizetype(12);
+    QTest::newRow("in the next paragraph") << qsizetype(13) << qsizetype(12) << qsizetype(16);
+}
+
+// A line separator that start naming brings from a box ends its line, and
+// its paragraph goes on past it, as in Qt's plain text widget: a triple
+// click and a screen reader's paragraph span it.
+void TestMemo::lineSeparatorEndsALineNotItsParagraph()
+{
+    QFETCH(qsizetype, clicked);
+    QFETCH(qsizetype, paragraphStart);
+    QFETCH(qsizetype, paragraphEnd);
+    const QString text = u"林森 请在\u2028雨木 山水\nשלום"_s;
+    memo->setPlainText(text);
+    QCOMPARE(memo->visualLineAt(7).start, 6);
+    QPlainTextEdit reference(form.get());
+    reference.setGeometry(memo->geometry());
+    reference.show();
+    reference.setPlainText(text);
+    QTextCursor at(reference.document());
+    at.setPosition(int(clicked));
+    const auto tripleClick = [](QWidget *widget, const QPoint &point) {
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+    };
+    tripleClick(reference.viewport(), reference.cursorRect(at).center() + QPoint(2, 0));
+    tripleClick(memo, memo->characterRect(clicked).center());
+    QCOMPARE(std::pair(memo->selectionStart(), memo->selectionEnd()), std::pair(paragraphStart, paragraphEnd));
+    QCOMPARE(std::pair(memo->selectionStart(), memo->selectionEnd()),
+             std::pair(qsizetype(reference.textCursor().selectionStart()), qsizetype(reference.textCursor().selectionEnd())));
+
+    QAccessibleTextInterface *ours = QAccessible::queryAccessibleInterface(memo)->textInterface();
+    QAccessibleTextInterface *qts = QAccessible::queryAccessibleInterface(&reference)->textInterface();
+    QVERIFY(ours && qts);
+    int ourStart = 0, ourEnd = 0, qtStart = 0, qtEnd = 0;
+    ours->textAtOffset(int(clicked), QAccessible::ParagraphBoundary, &ourStart, &ourEnd);
+    qts->textAtOffset(int(clicked), QAccessible::ParagraphBoundary, &qtStart, &qtEnd);
+    QCOMPARE(std::pair(ourStart, ourEnd), std::pair(qtStart, qtEnd));
 }
 
 void TestMemo::screenReadersReadAndEdit()
