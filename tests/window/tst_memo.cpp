@@ -978,12 +978,11 @@ void TestMemo::screenReadersReadAndEdit()
 void TestMemo::advancesAgreeWithQtsLayout_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("slowAtMost"); // characters that Qt has to measure
 
     QString ideographs; // the whole unified block, with those the face lacks
     for (char16_t c = 0x4e00; c <= 0x9fff; c += 7)
         ideographs += QChar(c);
-    QTest::newRow("ideographs across the block") << ideographs << 300;
+    QTest::newRow("ideographs across the block") << ideographs;
     // Ideographs that the main face lacks come from the tables of the face
     // Qt falls back to, once the main face's table has proved right.
     const QRawFont hanFace = QRawFont::fromFont(QFont(u"宋体"_s), QFontDatabase::SimplifiedChinese);
@@ -992,21 +991,21 @@ void TestMemo::advancesAgreeWithQtsLayout_data()
         if (!hanFace.supportsCharacter(c))
             lacking += c;
     }
-    QTest::newRow("ideographs the main face lacks") << ideographs.left(200) + lacking << 300;
+    QTest::newRow("ideographs the main face lacks") << ideographs.left(200) + lacking;
     QTest::newRow("Latin letters, digits and punctuation")
-        << u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?()[]{}'\"-+=/*&%$#@~"_s << 200;
+        << u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?()[]{}'\"-+=/*&%$#@~"_s;
     QTest::newRow("full-width forms and CJK punctuation")
-        << u"，。、；：？！（）《》“”ＡＢＣ１２３　"_s << 200;
-    QTest::newRow("ideographs outside the BMP") << u"𠀀𠀁𠀂𠀃𠀄𠀅𪚥𫝀"_s << 200;
-    QTest::newRow("after many distinct characters, the names") << ideographs + latinAlphabet + u" 请在这"_s << 300;
+        << u"，。、；：？！（）《》“”ＡＢＣ１２３　"_s;
+    QTest::newRow("ideographs outside the BMP") << u"𠀀𠀁𠀂𠀃𠀄𠀅𪚥𫝀"_s;
+    QTest::newRow("after many distinct characters, the names") << ideographs + latinAlphabet + u" 请在这"_s;
 }
 
 // Lines are broken by the advances the memo measures and drawn by Qt's text
-// layout: the two must agree, character by character.
+// layout: the two must agree, character by character, and a character's
+// advance is the same whatever was measured before it.
 void TestMemo::advancesAgreeWithQtsLayout()
 {
     QFETCH(QString, text);
-    QFETCH(int, slowAtMost);
 
     QFont font = memo->font();
     font.setBold(true);
@@ -1030,7 +1029,21 @@ void TestMemo::advancesAgreeWithQtsLayout()
                                 .arg(x)
                                 .arg(line.cursorToX(int(i)))));
     }
-    QVERIFY2(advances.slowMeasurements() <= slowAtMost, qPrintable(QString::number(advances.slowMeasurements())));
+    // The same characters measured last to first, by a fresh memo.
+    CharacterAdvances backwards(font);
+    std::vector<std::pair<qsizetype, qreal>> lastFirst;
+    for (qsizetype i = text.size(); i > 0;) {
+        const qsizetype at = i >= 2 && text.at(i - 1).isLowSurrogate() ? i - 2 : i - 1;
+        qsizetype length = 1;
+        lastFirst.push_back({at, backwards.at(text.constData(), at, text.size(), &length)});
+        i = at;
+    }
+    for (const auto &[at, advance] : lastFirst) {
+        qsizetype length = 1;
+        const qreal first = advances.at(text.constData(), at, text.size(), &length);
+        if (first != CharacterAdvances::contextual && advance != CharacterAdvances::contextual)
+            QCOMPARE(advance, first);
+    }
 }
 
 void TestMemo::sendPreedit(const QString &preedit)

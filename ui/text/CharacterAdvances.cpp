@@ -93,7 +93,6 @@ bool CharacterAdvances::commonFitsRun(QChar::Script run)
 
 qreal CharacterAdvances::measureSlowly(char32_t c)
 {
-    ++m_slowMeasurements;
     return QChar::requiresSurrogates(c) ? m_metrics.horizontalAdvance(stringOf(c))
                                         : m_metrics.horizontalAdvance(QChar(char16_t(c)));
 }

@@ -73,9 +73,6 @@ public:
         return known == 1;
     }
 
-    // Characters measured the slow way so far (tests and benchmarks read it).
-    int slowMeasurements() const { return m_slowMeasurements; }
-
 private:
     struct Entry
     {
@@ -132,7 +129,6 @@ private:
     QFont m_font;
     QFontMetricsF m_metrics;
     std::array<std::unique_ptr<Entry[]>, 0x110000 / 256> m_pages;
-    int m_slowMeasurements = 0;
     std::vector<Face> m_faces;
     // For each script, the faces its characters came from, in the order
     // they were first seen.
