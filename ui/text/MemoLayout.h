@@ -67,8 +67,9 @@ public:
     };
 
     using Reach = MemoLayoutReach;
-    // The memo's: one request measures about as much as a few lines in view
-    // cost to draw.
+    // The memo's: a request measures a few screens of text at most, and stops
+    // well inside the time an event may take, so that the event still has
+    // time to shape and draw the lines in view.
     static constexpr Reach boundedReach{qsizetype(1) << 13, qsizetype(1) << 13, true, 15'000'000};
 
     explicit MemoLayout(const QString &text, Reach reach = {});
