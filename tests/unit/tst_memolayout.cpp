@@ -624,15 +624,24 @@ void TestMemoLayout::estimatedStartsGiveWay()
         QVERIFY2(line.start <= position && (position < line.next || line.next == text.size()),
                  qPrintable(u"position %1 in line %2-%3"_s.arg(position).arg(line.start).arg(line.next)));
         const qsizetype rows = random.bounded(30);
-        const Lines down = linesOf(estimating, index, rows, true);
-        for (qsizetype k = 1; k < down.size(); ++k)
-            QVERIFY(std::get<2>(down.at(k - 1)) == std::get<0>(down.at(k)) || std::get<0>(down.at(k)) == std::get<0>(down.at(k - 1)));
+        // Each line starts where the one above it goes on (the pieces of a
+        // preedit broken over lines all start where it stands).
+        const auto follow = [](const Lines &lines) {
+            for (qsizetype k = 1; k < lines.size(); ++k) {
+                const qsizetype start = std::get<0>(lines.at(k));
+                if (start != std::get<2>(lines.at(k - 1)) && start != std::get<0>(lines.at(k - 1)))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(follow(linesOf(estimating, index, rows, true)));
         Lines up = linesOf(estimating, index, rows, false);
-        for (qsizetype k = 1; k < up.size(); ++k)
-            QVERIFY(std::get<2>(up.at(k)) == std::get<0>(up.at(k - 1)) || std::get<0>(up.at(k)) == std::get<0>(up.at(k - 1)));
+        std::reverse(up.begin(), up.end());
+        QVERIFY(follow(up));
         if (ask % 7 == 3) {
             const qsizetype at = random.bounded(int(text.size()));
-            const QString inserted = randomWords(random, alphabet, longestWord, paragraphs, 1).left(random.bounded(400));
+            const QString inserted =
+                randomWords(random, alphabet, longestWord, paragraphs, 1).left(random.bounded(400));
             const qsizetype removed = std::min<qsizetype>(random.bounded(300), text.size() - at);
             text.replace(at, removed, inserted);
             estimating.textReplaced(at, removed, inserted.size());

@@ -935,8 +935,9 @@ void TestMemo::lineSeparatorEndsALineNotItsParagraph()
     tripleClick(reference.viewport(), reference.cursorRect(at).center() + QPoint(2, 0));
     tripleClick(memo, memo->characterRect(clicked).center());
     QCOMPARE(std::pair(memo->selectionStart(), memo->selectionEnd()), std::pair(paragraphStart, paragraphEnd));
+    const QTextCursor qtSelection = reference.textCursor();
     QCOMPARE(std::pair(memo->selectionStart(), memo->selectionEnd()),
-             std::pair(qsizetype(reference.textCursor().selectionStart()), qsizetype(reference.textCursor().selectionEnd())));
+             std::pair(qsizetype(qtSelection.selectionStart()), qsizetype(qtSelection.selectionEnd())));
 
     QAccessibleTextInterface *ours = QAccessible::queryAccessibleInterface(memo)->textInterface();
     QAccessibleTextInterface *qts = QAccessible::queryAccessibleInterface(&reference)->textInterface();

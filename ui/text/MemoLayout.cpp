@@ -1,7 +1,8 @@
 #include "MemoLayout.h"
 
+#include "TextUnits.h"
+
 #include <QFontMetricsF>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <QElapsedTimer>
@@ -126,9 +127,7 @@ bool MemoLayout::mayBreakBeforePreedit() const
     if (m_preeditAt == 0 || m_text.at(m_preeditAt - 1).isLetterOrNumber())
         return false;
     const QString join = m_text.mid(m_preeditAt - 1, 1) + m_preedit.left(breakLookahead);
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, join);
-    lines.setPosition(1);
-    return lines.isAtBoundary();
+    return TextUnits::BoundaryStretch(QTextBoundaryFinder::Line, join, 0, join.size()).isAtBoundary(1);
 }
 
 // What line index shows of the preedit where it meets it: the last piece of
@@ -326,13 +325,11 @@ qsizetype MemoLayout::estimatedStart(qsizetype position, qsizetype floor) const
     }
     const qsizetype windowStart = std::max(floor + 1, from - breakLookahead * 4);
     const qsizetype windowEnd = std::min(m_text.size(), from + breakLookahead);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme,
-                                  QStringView(m_text).sliced(windowStart, windowEnd - windowStart));
-    graphemes.setPosition(from - windowStart);
-    if (graphemes.isAtBoundary())
+    TextUnits::BoundaryStretch graphemes(QTextBoundaryFinder::Grapheme, m_text, windowStart, windowEnd);
+    if (graphemes.isAtBoundary(from))
         return from;
-    const qsizetype previous = graphemes.toPreviousBoundary();
-    return previous > 0 ? windowStart + previous : from;
+    const qsizetype previous = graphemes.previousBoundary(from);
+    return previous > windowStart ? previous : from;
 }
 
 // A run of its own for the paragraph that starts at start, placed at
@@ -1084,7 +1081,6 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
     const QChar *text = m_text.constData();
     const qsizetype size = m_text.size();
     const qsizetype windowEnd = std::min(size, std::max(overflow, start + 1) + breakLookahead);
-    const QStringView window = QStringView(m_text).sliced(start, windowEnd - start);
     if (overflow > start) {
         // The long names of a full memo, without asking Unicode's rules: a
         // line may end between two ideographs, and nowhere inside a run of
@@ -1098,26 +1094,23 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
             return overflow;
         if (const std::optional<qsizetype> end = breakByKinds(start, overflow))
             return *end;
-        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, window);
-        lines.setPosition(overflow - start);
-        if (lines.isAtBoundary())
+        TextUnits::BoundaryStretch lines(QTextBoundaryFinder::Line, m_text, start, windowEnd);
+        if (lines.isAtBoundary(overflow))
             return overflow;
-        const qsizetype previous = lines.toPreviousBoundary();
-        if (previous > 0)
-            return start + previous;
+        const qsizetype previous = lines.previousBoundary(overflow);
+        if (previous > start)
+            return previous;
     }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window);
+    TextUnits::BoundaryStretch graphemes(QTextBoundaryFinder::Grapheme, m_text, start, windowEnd);
     if (overflow > start) {
-        graphemes.setPosition(overflow - start);
-        if (graphemes.isAtBoundary())
+        if (graphemes.isAtBoundary(overflow))
             return overflow;
-        const qsizetype previous = graphemes.toPreviousBoundary();
-        if (previous > 0)
-            return start + previous;
+        const qsizetype previous = graphemes.previousBoundary(overflow);
+        if (previous > start)
+            return previous;
     }
-    graphemes.toStart();
-    const qsizetype first = graphemes.toNextBoundary();
-    return first > 0 ? start + first : std::max(overflow, start + 1);
+    const qsizetype first = graphemes.nextBoundary(start);
+    return first > start ? first : std::max(overflow, start + 1);
 }
 
 // The last place up to overflow where a line may end, or overflow itself
@@ -1178,7 +1171,5 @@ bool MemoLayout::mayBreakAfterSpaces(qsizetype position) const
         return true;
     const qsizetype windowStart = before - 1;
     const qsizetype windowEnd = std::min(m_text.size(), position + breakLookahead);
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, QStringView(m_text).sliced(windowStart, windowEnd - windowStart));
-    lines.setPosition(position - windowStart);
-    return lines.isAtBoundary();
+    return TextUnits::BoundaryStretch(QTextBoundaryFinder::Line, m_text, windowStart, windowEnd).isAtBoundary(position);
 }
