@@ -1,14 +1,24 @@
 // The memo in the real window, timed from the user's action until the memo
 // (or the window) has painted the answer and the display has it:
 //
-//   bench_memo worst SCRIPT         nine boxes of 32,767 UTF-16 units each of
+//   bench_memo worst SCRIPT [--exact]
+//                                   nine boxes of 32,767 UTF-16 units each of
 //                                   one script (cjk, latin, mixed, han-punct,
 //                                   ext-b, kana, hangul, cyrillic, greek,
 //                                   arabic, hebrew, thai, devanagari, emoji,
-//                                   marks, latin-words, thai-words): the click on 开始起名, then a
+//                                   marks, latin-words, thai-words, random-1 to
+//                                   random-5, words): the click on 开始起名, then a
 //                                   script of later events (keys, input
 //                                   method, wheel, resizes); three passes for
-//                                   cjk and latin, one for the others
+//                                   cjk and latin, one for the others. random-N:
+//                                   characters drawn (seed N) from every assigned
+//                                   character the installed faces cover, with
+//                                   marks, variation selectors, joiners, spaces
+//                                   and line breaks; words: the click is
+//                                   replaced by Ctrl+V of 5.3 M units of words
+//                                   that each occur once, into the memo itself;
+//                                   --exact: without a bound on what one request
+//                                   measures (lines from the top, as before)
 //   bench_memo reference cjk|latin  the same text in a bare QPlainTextEdit
 //   bench_memo typical              the start-up entries, against a bare
 //                                   QPlainTextEdit::setPlainText of the same text
@@ -30,6 +40,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFontDatabase>
+#include <QRandomGenerator>
+#include <QRawFont>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QPaintEvent>
@@ -115,6 +131,8 @@ struct Script
     const char *name;
     std::function<QString(qsizetype n)> piece; // the n-th piece
     int passes = 1; // how often the click and the later events are timed
+    std::function<NameEntries()> entries = nullptr; // the boxes, where not made of pieces
+    std::function<QString()> pasted = nullptr; // the memo's text, pasted in place of the click
 };
 
 QString ucs4(char32_t c)
@@ -150,6 +168,128 @@ QStringList syllables(char32_t firstConsonant, char32_t lastConsonant, const QSt
 QString wordPiece(qsizetype n, const QString &piece)
 {
     return (n * 2654435761u) % 9 == 0 ? piece + u' ' : piece;
+}
+
+// Every character that Unicode 15 assigns (Debian's UnicodeData.txt) and
+// some installed face draws, but controls, surrogates, private use and the
+// separators of lines and paragraphs: the marks apart from the others.
+struct Repertoire
+{
+    std::vector<char32_t> bases;
+    std::vector<char32_t> marks;
+};
+
+const Repertoire &coveredCharacters()
+{
+    static const Repertoire repertoire = [] {
+        std::vector<std::pair<char32_t, QByteArray>> assigned;
+        QFile data(u"/usr/share/unicode/UnicodeData.txt"_s);
+        if (!data.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench_memo: no /usr/share/unicode/UnicodeData.txt (package unicode-data)\n");
+            std::exit(1);
+        }
+        char32_t rangeFirst = 0;
+        while (!data.atEnd()) {
+            const QList<QByteArray> fields = data.readLine().split(';');
+            if (fields.size() < 3)
+                continue;
+            const char32_t code = char32_t(fields[0].toUInt(nullptr, 16));
+            const QByteArray &category = fields[2];
+            if (category == "Cc" || category == "Cs" || category == "Co" || category == "Zl" || category == "Zp")
+                continue;
+            if (fields[1].endsWith("First>")) {
+                rangeFirst = code;
+                continue;
+            }
+            if (fields[1].endsWith("Last>")) {
+                for (char32_t c = rangeFirst; c <= code; ++c)
+                    assigned.push_back({c, category});
+                continue;
+            }
+            assigned.push_back({code, category});
+        }
+        std::vector<QRawFont> faces;
+        for (const QString &family : QFontDatabase::families()) {
+            QFont font(family);
+            font.setPixelSize(16);
+            const QRawFont face = QRawFont::fromFont(font);
+            if (face.isValid())
+                faces.push_back(face);
+        }
+        Repertoire covered;
+        for (const auto &[c, category] : assigned) {
+            if (std::any_of(faces.begin(), faces.end(), [c](const QRawFont &face) { return face.supportsCharacter(c); }))
+                (category.startsWith('M') ? covered.marks : covered.bases).push_back(c);
+        }
+        return covered;
+    }();
+    return repertoire;
+}
+
+// Nine boxes of random text: a character of the repertoire at a time, with
+// marks after one in six, a variation selector or a joiner and a second
+// character after one in twenty, a space for one in eight and a line break
+// for one in two thousand.
+NameEntries randomEntries(quint32 seed)
+{
+    const Repertoire &repertoire = coveredCharacters();
+    QRandomGenerator random(seed);
+    const auto any = [&](const std::vector<char32_t> &from) { return ucs4(from[random.bounded(quint32(from.size()))]); };
+    NameEntries entries;
+    for (QString &entry : entries) {
+        while (true) {
+            QString piece;
+            const quint32 kind = random.bounded(2000u);
+            if (kind == 0) {
+                piece = u"\n"_s;
+            } else if (kind % 8 == 1) {
+                piece = u" "_s;
+            } else {
+                piece = any(repertoire.bases);
+                if (random.bounded(6u) == 0) {
+                    for (quint32 m = 1 + random.bounded(3u); m > 0; --m)
+                        piece += any(repertoire.marks);
+                }
+                const quint32 join = random.bounded(20u);
+                if (join == 0)
+                    piece += random.bounded(2u) ? ucs4(U'\ufe0f') : ucs4(U'\ufe00' + random.bounded(15u));
+                else if (join == 1)
+                    piece += ucs4(U'\u200d') + any(repertoire.bases);
+            }
+            if (entry.size() + piece.size() > boxCapacity)
+                break;
+            entry += piece;
+        }
+    }
+    return entries;
+}
+
+// 5.3 M units of words of 3 to 12 letters between single spaces, each
+// word of one script (Latin, Cyrillic, Greek, Arabic, Hebrew, Thai, Hangul,
+// Han, Devanagari), no word twice: a memo where no piece of text repeats.
+QString neverRepeatingWords()
+{
+    static const std::pair<char32_t, char32_t> alphabets[] = {
+        {U'a', U'z'}, {U'\u0430', U'\u044f'}, {U'\u03b1', U'\u03c9'}, {U'\u0628', U'\u063a'}, {U'\u05d0', U'\u05ea'},
+        {U'\u0e01', U'\u0e2e'}, {U'\uac00', U'\ud7a3'}, {U'\u4e00', U'\u9fff'}, {U'\u0915', U'\u0939'}};
+    constexpr qsizetype units = 5'300'000;
+    QRandomGenerator random(7);
+    QSet<QString> seen;
+    QString text;
+    text.reserve(units + 16);
+    while (text.size() < units) {
+        const auto &[first, last] = alphabets[random.bounded(quint32(std::size(alphabets)))];
+        QString word;
+        for (quint32 n = 3 + random.bounded(10u); n > 0; --n)
+            word += ucs4(first + random.bounded(quint32(last - first + 1)));
+        if (seen.contains(word))
+            continue;
+        seen.insert(word);
+        if (!text.isEmpty())
+            text += u' ';
+        text += word;
+    }
+    return text;
 }
 
 const std::vector<Script> &scripts()
@@ -201,6 +341,13 @@ const std::vector<Script> &scripts()
              static const QStringList marks = {u"\u0301"_s, u"\u0308"_s, u"\u0302\u0323"_s, u""_s, u"\u0300"_s};
              return cycle(n, U'a', U'z') + cycle(n / 26, marks);
          }},
+        // No fast path was written for these.
+        {"random-1", nullptr, 1, [] { return randomEntries(1); }},
+        {"random-2", nullptr, 1, [] { return randomEntries(2); }},
+        {"random-3", nullptr, 1, [] { return randomEntries(3); }},
+        {"random-4", nullptr, 1, [] { return randomEntries(4); }},
+        {"random-5", nullptr, 1, [] { return randomEntries(5); }},
+        {"words", nullptr, 1, [] { return NameEntries{}; }, neverRepeatingWords},
     };
     return all;
 }
@@ -218,6 +365,8 @@ const Script *scriptNamed(const QString &name)
 // box along its cycle.
 NameEntries worstEntries(const Script &script)
 {
+    if (script.entries)
+        return script.entries();
     NameEntries entries;
     qsizetype n = 0;
     for (QString &entry : entries) {
@@ -436,15 +585,27 @@ std::vector<Step> laterEvents()
     };
 }
 
-int worst(const Script &script)
+// exact: the memo measures every line it is asked for, however far, as it
+// did before its requests had a bound (the figures then end in -exact).
+int worst(const Script &script, bool exact)
 {
-    const QString kind = QLatin1StringView(script.name);
+    const QString kind = QLatin1StringView(script.name) + (exact ? u"-exact"_s : QString());
     Window w;
-    const NameEntries entries = worstEntries(script);
-    for (size_t box = 0; box < entries.size(); ++box)
+    if (exact)
+        w.memo->setLayoutReach({});
+    NameEntries entries = worstEntries(script);
+    for (size_t box = 0; box < entries.size(); ++box) {
         w.boxes[box]->setText(entries[box]);
+        entries[box] = w.boxes[box]->text();
+    }
     settle(200);
-    const QString expected = CombineNames(entries);
+    const QString pasted = script.pasted ? script.pasted() : QString();
+    if (script.pasted) {
+        QGuiApplication::clipboard()->setText(pasted);
+        w.memo->setFocus();
+        settle(200);
+    }
+    const QString expected = script.pasted ? pasted : CombineNames(entries);
     const qint64 before = residentKiB(u"self"_s);
 
     std::vector<double> clicks;
@@ -452,7 +613,13 @@ int worst(const Script &script)
     const std::vector<Step> steps = laterEvents();
     qint64 after = 0;
     for (int run = 0; run < script.passes; ++run) {
-        clicks.push_back(timeUntilPainted(w.memo, [&] { QTest::mouseClick(w.start, Qt::LeftButton); }));
+        if (script.pasted) {
+            key(w.memo, Qt::Key_A, Qt::ControlModifier);
+            settle(50);
+            clicks.push_back(timeUntilPainted(w.memo, [&] { key(w.memo, Qt::Key_V, Qt::ControlModifier); }));
+        } else {
+            clicks.push_back(timeUntilPainted(w.memo, [&] { QTest::mouseClick(w.start, Qt::LeftButton); }));
+        }
         if (w.memo->toPlainText() != expected) {
             std::fprintf(stderr, "bench_memo: the memo does not hold the names\n");
             return 1;
@@ -475,7 +642,7 @@ int worst(const Script &script)
 
     std::printf("\nWorst case, %s: %lld characters in the memo\n", qPrintable(kind), qlonglong(expected.size()));
     std::printf("%-40s %10s %10s %10s\n", "event", "first ms", "median ms", "max ms");
-    std::printf("%-40s %10.1f %10.1f %10.1f\n", "click on 开始起名 → memo painted", clicks.front(),
+    std::printf("%-40s %10.1f %10.1f %10.1f\n", script.pasted ? "Ctrl+V of the words → memo painted" : "click on 开始起名 → memo painted", clicks.front(),
                 median(clicks),
                 *std::max_element(clicks.begin(), clicks.end()));
     double memoMax = 0;
@@ -646,14 +813,24 @@ int idle()
 
 } // namespace
 
+// Qt warns once per face and script it has no OpenType tables for, which
+// the random texts make hundreds of times.
+void quietFontWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(u"OpenType support missing"_s))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(quietFontWarnings);
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const QString mode = arguments.value(1);
     const Script *script = scriptNamed(arguments.value(2, u"cjk"_s));
     if (mode == u"worst"_s && script)
-        return worst(*script);
+        return worst(*script, arguments.contains(u"--exact"_s));
     if (mode == u"reference"_s && script)
         return reference(*script);
     if (mode == u"typical"_s)

@@ -432,8 +432,12 @@ int main()
     std::vector<std::vector<std::string>> memoCases = {{BENCH_MEMO, "idle"}, {BENCH_MEMO, "typical"}};
     for (const char *script : {"cjk", "latin", "mixed", "han-punct", "ext-b", "kana", "hangul", "cyrillic", "greek",
                                "arabic", "hebrew", "thai", "devanagari", "emoji", "marks",
-                               "latin-words", "thai-words"})
+                               "latin-words", "thai-words", "random-1", "random-2", "random-3", "random-4",
+                               "random-5", "words"})
         memoCases.push_back({BENCH_MEMO, "worst", script});
+    // The same without a bound on one request, for the inputs it changes.
+    for (const char *script : {"thai-words", "words"})
+        memoCases.push_back({BENCH_MEMO, "worst", script, "--exact"});
     memoCases.push_back({BENCH_MEMO, "reference", "cjk"});
     memoCases.push_back({BENCH_MEMO, "reference", "latin"});
     memoCases.push_back({BENCH_DETAILS});

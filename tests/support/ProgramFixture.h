@@ -2,6 +2,7 @@
 
 #include "Startup.h"
 #include "text/MemoLayout.h"
+#include "widgets/TMemo.h"
 
 #include <QApplication>
 #include <QString>
@@ -15,8 +16,25 @@ inline void startLikeTheProgram()
     // LUMIVEX_TEST_FAR_AHEAD=N measures the memo's lines from the nearest
     // place where a line must start once a place lies N units below the
     // lines measured, so that short texts take the path of long ones.
-    if (const QByteArray farAhead = qgetenv("LUMIVEX_TEST_FAR_AHEAD"); !farAhead.isEmpty())
-        MemoLayout::farAhead = farAhead.toLongLong();
+    if (const QByteArray farAhead = qgetenv("LUMIVEX_TEST_FAR_AHEAD"); !farAhead.isEmpty()) {
+        // Each memo gets the reach before it is first shown.
+        struct Reach : QObject
+        {
+            MemoLayout::Reach reach;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Polish) {
+                    if (auto *memo = qobject_cast<TMemo *>(watched))
+                        memo->setLayoutReach(reach);
+                }
+                return false;
+            }
+        };
+        auto *filter = new Reach;
+        filter->setParent(qApp);
+        filter->reach = {.farAhead = farAhead.toLongLong()};
+        qApp->installEventFilter(filter);
+    }
 }
 
 // Shows a window and waits until it is active.

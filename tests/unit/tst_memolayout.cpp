@@ -6,6 +6,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,6 +36,45 @@ QString run(char32_t first, int count)
     for (char32_t c = first; c < first + char32_t(count); ++c)
         text += QString::fromUcs4(&c, 1);
     return text;
+}
+
+// count paragraphs of words up to longestWord units from alphabet between
+// single spaces, 16,000 units in all for paragraphs of them.
+QString randomWords(QRandomGenerator &random, const QString &alphabet, int longestWord, int paragraphs, int count)
+{
+    QString text;
+    for (int p = 0; p < count; ++p) {
+        const qsizetype end = text.size() + random.bounded(16'000 / std::max(paragraphs, 1));
+        while (text.size() < end) {
+            const int word = 1 + random.bounded(longestWord);
+            for (int i = 0; i < word; ++i) {
+                const QChar c = alphabet.at(random.bounded(int(alphabet.size())));
+                if (!c.isSurrogate())
+                    text += c;
+            }
+            text += u' ';
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+using Lines = QList<std::tuple<qsizetype, qsizetype, qsizetype>>;
+
+// count lines from line from on, up or down.
+Lines linesOf(MemoLayout &layout, qsizetype from, qsizetype count, bool down)
+{
+    Lines lines;
+    qsizetype index = from;
+    for (qsizetype k = 0; k < count; ++k) {
+        const MemoLayout::Line line = layout.line(index);
+        lines << std::tuple{line.start, line.end, line.next};
+        qsizetype moved = 0;
+        index = layout.moved(index, down ? 1 : -1, &moved);
+        if (moved == 0)
+            break;
+    }
+    return lines;
 }
 
 Starts lineStarts(MemoLayout &layout)
@@ -108,6 +149,8 @@ private slots:
     void linesTileAnyText();
     void farParagraphsAsFromTheTop_data();
     void farParagraphsAsFromTheTop();
+    void estimatedStartsGiveWay_data();
+    void estimatedStartsGiveWay();
 
 private:
     // Every line fits unless it holds one grapheme, and no line starts inside
@@ -481,43 +524,7 @@ void TestMemoLayout::farParagraphsAsFromTheTop()
     QFETCH(bool, measuredAlone);
 
     QRandomGenerator random(seed);
-    const auto randomText = [&](int count) {
-        QString text;
-        for (int p = 0; p < count; ++p) {
-            const qsizetype end = text.size() + random.bounded(16'000 / std::max(paragraphs, 1));
-            while (text.size() < end) {
-                const int word = 1 + random.bounded(longestWord);
-                for (int i = 0; i < word; ++i) {
-                    const QChar c = alphabet.at(random.bounded(int(alphabet.size())));
-                    if (!c.isSurrogate())
-                        text += c;
-                }
-                text += u' ';
-            }
-            text += u'\n';
-        }
-        return text;
-    };
-    struct FarAhead
-    {
-        explicit FarAhead(qsizetype units) : kept(MemoLayout::farAhead) { MemoLayout::farAhead = units; }
-        ~FarAhead() { MemoLayout::farAhead = kept; }
-        qsizetype kept;
-    };
-    using Lines = QList<std::tuple<qsizetype, qsizetype, qsizetype>>;
-    const auto linesOf = [](MemoLayout &layout, qsizetype from, qsizetype count, bool down) {
-        Lines lines;
-        qsizetype index = from;
-        for (qsizetype k = 0; k < count; ++k) {
-            const MemoLayout::Line line = layout.line(index);
-            lines << std::tuple{line.start, line.end, line.next};
-            qsizetype moved = 0;
-            index = layout.moved(index, down ? 1 : -1, &moved);
-            if (moved == 0)
-                break;
-        }
-        return lines;
-    };
+    const auto randomText = [&](int count) { return randomWords(random, alphabet, longestWord, paragraphs, count); };
 
     QString text = randomText(paragraphs);
     bool measuredAloneOnce = false;
@@ -530,17 +537,13 @@ void TestMemoLayout::farParagraphsAsFromTheTop()
             layout.setPreedit(preeditAt, preedit);
     };
     qsizetype preeditAt = random.bounded(int(text.size()));
-    MemoLayout far(text);
-    {
-        const FarAhead measuredAlone(64);
-        prepared(far, preeditAt);
-    }
+    MemoLayout far(text, {.farAhead = 64});
+    prepared(far, preeditAt);
     for (int round = 0; round < 3; ++round) {
         // What the layout finds from the top, line by line.
         MemoLayout top(text);
         prepared(top, preeditAt);
         Lines expected = linesOf(top, 0, top.lineCount(), true);
-        const FarAhead measuredAlone(64);
         for (int ask = 0; ask < 30; ++ask) {
             const qsizetype position = random.bounded(int(text.size()) + 1);
             const qsizetype index = far.lineAt(position);
@@ -585,6 +588,83 @@ void TestMemoLayout::farParagraphsAsFromTheTop()
     }
     // Lines far down were found without those above them.
     QCOMPARE(measuredAloneOnce, measuredAlone);
+}
+
+void TestMemoLayout::estimatedStartsGiveWay_data()
+{
+    farParagraphsAsFromTheTop_data();
+}
+
+// Far places with no line start proved near them are measured from an
+// estimated start: each line asked for holds its place, and moving up and
+// down meets lines that follow each other, while edits and the preedit
+// come and go; once refine() is done, every line is the one found from the
+// top.
+void TestMemoLayout::estimatedStartsGiveWay()
+{
+    QFETCH(QString, alphabet);
+    QFETCH(int, longestWord);
+    QFETCH(int, paragraphs);
+    QFETCH(QString, preedit);
+    QFETCH(quint32, seed);
+
+    QRandomGenerator random(seed);
+    QString text = randomWords(random, alphabet, longestWord, paragraphs, paragraphs);
+    const QFont font = fontOf(memoFace);
+    const qreal width = 5.5 * pixelSize;
+    MemoLayout estimating(text, {.farAhead = 64, .searchBack = 64, .estimates = true});
+    estimating.setFont(font);
+    estimating.setWidth(width);
+    for (int ask = 0; ask < 40; ++ask) {
+        if (!preedit.isEmpty() && ask % 10 == 0)
+            estimating.setPreedit(random.bounded(int(text.size())), ask % 20 == 0 ? preedit : QString());
+        const qsizetype position = random.bounded(int(text.size()) + 1);
+        const qsizetype index = estimating.lineAt(position);
+        const MemoLayout::Line line = estimating.line(index);
+        QVERIFY2(line.start <= position && (position < line.next || line.next == text.size()),
+                 qPrintable(u"position %1 in line %2-%3"_s.arg(position).arg(line.start).arg(line.next)));
+        const qsizetype rows = random.bounded(30);
+        // Each line starts where the one above it goes on (the pieces of a
+        // preedit broken over lines all start where it stands).
+        const auto follow = [](const Lines &lines) {
+            for (qsizetype k = 1; k < lines.size(); ++k) {
+                const qsizetype start = std::get<0>(lines.at(k));
+                if (start != std::get<2>(lines.at(k - 1)) && start != std::get<0>(lines.at(k - 1)))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(follow(linesOf(estimating, index, rows, true)));
+        Lines up = linesOf(estimating, index, rows, false);
+        std::reverse(up.begin(), up.end());
+        QVERIFY(follow(up));
+        if (ask % 7 == 3) {
+            const qsizetype at = random.bounded(int(text.size()));
+            const QString inserted =
+                randomWords(random, alphabet, longestWord, paragraphs, 1).left(random.bounded(400));
+            const qsizetype removed = std::min<qsizetype>(random.bounded(300), text.size() - at);
+            text.replace(at, removed, inserted);
+            estimating.textReplaced(at, removed, inserted.size());
+        }
+        if (ask % 5 == 4)
+            estimating.refine(random.bounded(200'000));
+    }
+    estimating.setPreedit(0, QString());
+    while (estimating.refine(std::numeric_limits<qint64>::max()).more) {
+    }
+    QVERIFY(!estimating.refining());
+
+    MemoLayout top(text);
+    top.setFont(font);
+    top.setWidth(width);
+    const Lines expected = linesOf(top, 0, top.lineCount(), true);
+    // Walked down from the top, then asked at any place.
+    QCOMPARE(linesOf(estimating, 0, expected.size() + 1, true), expected);
+    for (int ask = 0; ask < 30; ++ask) {
+        const qsizetype position = random.bounded(int(text.size()) + 1);
+        const MemoLayout::Line line = estimating.line(estimating.lineAt(position));
+        QCOMPARE((std::tuple{line.start, line.end, line.next}), expected.at(top.lineAt(position)));
+    }
 }
 
 QTEST_MAIN(TestMemoLayout)

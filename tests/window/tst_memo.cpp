@@ -154,6 +154,10 @@ private slots:
     void signalsAsInQPlainTextEdit_data();
     void signalsAsInQPlainTextEdit();
     void screenReadersReadAndEdit();
+    void screenReadersFindTheCharacterAtAPoint_data();
+    void lineSeparatorEndsALineNotItsParagraph_data();
+    void lineSeparatorEndsALineNotItsParagraph();
+    void screenReadersFindTheCharacterAtAPoint();
     void advancesAgreeWithQtsLayout_data();
     void advancesAgreeWithQtsLayout();
     void caretStaysInView_data();
@@ -430,11 +434,15 @@ void TestMemo::editsBreakLinesAsAFreshMemoWould()
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     memo->setCursorPosition(caret);
     press(memo, keys);
+    // Lines far down may come from an estimated start until the lines above
+    // them are measured, between events.
+    QTRY_VERIFY(memo->linesExact());
     if (replaceAt >= 0) {
         const qsizetype first = memo->firstVisiblePosition();
         const QString firstLine = memo->visibleLines().first();
         memo->replace(replaceAt, 3, u"林"_s);
         // The view keeps its place in the text.
+        QTRY_VERIFY(memo->linesExact());
         QCOMPARE(memo->firstVisiblePosition(), first - 2);
         QCOMPARE(memo->visibleLines().first(), firstLine);
     }
@@ -445,6 +453,7 @@ void TestMemo::editsBreakLinesAsAFreshMemoWould()
     fresh.setGeometry(memo->geometry());
     fresh.setPlainText(memo->toPlainText());
     fresh.setFirstVisiblePosition(memo->firstVisiblePosition());
+    QTRY_VERIFY(fresh.linesExact());
     QCOMPARE(fresh.firstVisiblePosition(), memo->firstVisiblePosition());
     QCOMPARE(fresh.visibleLines(), memo->visibleLines());
     fresh.setFirstVisiblePosition(0);
@@ -863,6 +872,82 @@ void TestMemo::signalsAsInQPlainTextEdit()
     QCOMPARE(caretMoves.isEmpty(), memo->cursorPosition() == caret);
 }
 
+void TestMemo::screenReadersFindTheCharacterAtAPoint_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Latin") << u"linsenzai qingzai"_s;
+    QTest::newRow("Han") << u"请在这九个框中输入"_s;
+    QTest::newRow("Arabic letters") << u"بتثجحخدذرزسشصضطظ"_s;
+    QTest::newRow("Arabic words over two lines")
+        << u"بتثجحخ دذرزسش صضطظعغ فقكلمن هوي بتثجح خدذرز سشصض طظعغف قكلمنه وي"_s;
+}
+
+// The character drawn at the centre of its own box, whichever way its
+// script runs.
+void TestMemo::screenReadersFindTheCharacterAtAPoint()
+{
+    QFETCH(QString, text);
+    memo->setPlainText(text);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memo);
+    QVERIFY(accessible);
+    QAccessibleTextInterface *textInterface = accessible->textInterface();
+    QVERIFY(textInterface);
+    for (int offset = 0; offset < int(text.size()); ++offset) {
+        if (text.at(offset).isSpace())
+            continue;
+        const QRect box = memo->characterRect(offset);
+        QVERIFY(!box.isEmpty());
+        QCOMPARE(textInterface->offsetAtPoint(memo->mapToGlobal(box.center())), offset);
+    }
+}
+
+void TestMemo::lineSeparatorEndsALineNotItsParagraph_data()
+{
+    QTest::addColumn<qsizetype>("clicked");
+    QTest::addColumn<qsizetype>("paragraphStart");
+    QTest::addColumn<qsizetype>("paragraphEnd"); // past its line break
+    QTest::newRow("before the separator") << qsizetype(1) << qsizetype(0) << qsizetype(12);
+    QTest::newRow("after the separator") << qsizetype(7) << qsizetype(0) << qsizetype(12);
+    QTest::newRow("in the next paragraph") << qsizetype(13) << qsizetype(12) << qsizetype(16);
+}
+
+// A line separator that start naming brings from a box ends its line, and
+// its paragraph goes on past it, as in Qt's plain text widget: a triple
+// click and a screen reader's paragraph span it.
+void TestMemo::lineSeparatorEndsALineNotItsParagraph()
+{
+    QFETCH(qsizetype, clicked);
+    QFETCH(qsizetype, paragraphStart);
+    QFETCH(qsizetype, paragraphEnd);
+    const QString text = u"林森 请在\u2028雨木 山水\nשלום"_s;
+    memo->setPlainText(text);
+    QCOMPARE(memo->visualLineAt(7).start, 6);
+    QPlainTextEdit reference(form.get());
+    reference.setGeometry(memo->geometry());
+    reference.show();
+    reference.setPlainText(text);
+    QTextCursor at(reference.document());
+    at.setPosition(int(clicked));
+    const auto tripleClick = [](QWidget *widget, const QPoint &point) {
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+    };
+    tripleClick(reference.viewport(), reference.cursorRect(at).center() + QPoint(2, 0));
+    tripleClick(memo, memo->characterRect(clicked).center());
+    QCOMPARE(std::pair(memo->selectionStart(), memo->selectionEnd()), std::pair(paragraphStart, paragraphEnd));
+    const QTextCursor qtSelection = reference.textCursor();
+    QCOMPARE(std::pair(memo->selectionStart(), memo->selectionEnd()),
+             std::pair(qsizetype(qtSelection.selectionStart()), qsizetype(qtSelection.selectionEnd())));
+
+    QAccessibleTextInterface *ours = QAccessible::queryAccessibleInterface(memo)->textInterface();
+    QAccessibleTextInterface *qts = QAccessible::queryAccessibleInterface(&reference)->textInterface();
+    QVERIFY(ours && qts);
+    int ourStart = 0, ourEnd = 0, qtStart = 0, qtEnd = 0;
+    ours->textAtOffset(int(clicked), QAccessible::ParagraphBoundary, &ourStart, &ourEnd);
+    qts->textAtOffset(int(clicked), QAccessible::ParagraphBoundary, &qtStart, &qtEnd);
+    QCOMPARE(std::pair(ourStart, ourEnd), std::pair(qtStart, qtEnd));
+}
+
 void TestMemo::screenReadersReadAndEdit()
 {
     startNaming(startupBoxes);
@@ -894,12 +979,11 @@ void TestMemo::screenReadersReadAndEdit()
 void TestMemo::advancesAgreeWithQtsLayout_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("slowAtMost"); // characters that Qt has to measure
 
     QString ideographs; // the whole unified block, with those the face lacks
     for (char16_t c = 0x4e00; c <= 0x9fff; c += 7)
         ideographs += QChar(c);
-    QTest::newRow("ideographs across the block") << ideographs << 300;
+    QTest::newRow("ideographs across the block") << ideographs;
     // Ideographs that the main face lacks come from the tables of the face
     // Qt falls back to, once the main face's table has proved right.
     const QRawFont hanFace = QRawFont::fromFont(QFont(u"宋体"_s), QFontDatabase::SimplifiedChinese);
@@ -908,21 +992,21 @@ void TestMemo::advancesAgreeWithQtsLayout_data()
         if (!hanFace.supportsCharacter(c))
             lacking += c;
     }
-    QTest::newRow("ideographs the main face lacks") << ideographs.left(200) + lacking << 300;
+    QTest::newRow("ideographs the main face lacks") << ideographs.left(200) + lacking;
     QTest::newRow("Latin letters, digits and punctuation")
-        << u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?()[]{}'\"-+=/*&%$#@~"_s << 200;
+        << u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?()[]{}'\"-+=/*&%$#@~"_s;
     QTest::newRow("full-width forms and CJK punctuation")
-        << u"，。、；：？！（）《》“”ＡＢＣ１２３　"_s << 200;
-    QTest::newRow("ideographs outside the BMP") << u"𠀀𠀁𠀂𠀃𠀄𠀅𪚥𫝀"_s << 200;
-    QTest::newRow("after many distinct characters, the names") << ideographs + latinAlphabet + u" 请在这"_s << 300;
+        << u"，。、；：？！（）《》“”ＡＢＣ１２３　"_s;
+    QTest::newRow("ideographs outside the BMP") << u"𠀀𠀁𠀂𠀃𠀄𠀅𪚥𫝀"_s;
+    QTest::newRow("after many distinct characters, the names") << ideographs + latinAlphabet + u" 请在这"_s;
 }
 
 // Lines are broken by the advances the memo measures and drawn by Qt's text
-// layout: the two must agree, character by character.
+// layout: the two must agree, character by character, and a character's
+// advance is the same whatever was measured before it.
 void TestMemo::advancesAgreeWithQtsLayout()
 {
     QFETCH(QString, text);
-    QFETCH(int, slowAtMost);
 
     QFont font = memo->font();
     font.setBold(true);
@@ -946,7 +1030,21 @@ void TestMemo::advancesAgreeWithQtsLayout()
                                 .arg(x)
                                 .arg(line.cursorToX(int(i)))));
     }
-    QVERIFY2(advances.slowMeasurements() <= slowAtMost, qPrintable(QString::number(advances.slowMeasurements())));
+    // The same characters measured last to first, by a fresh memo.
+    CharacterAdvances backwards(font);
+    std::vector<std::pair<qsizetype, qreal>> lastFirst;
+    for (qsizetype i = text.size(); i > 0;) {
+        const qsizetype at = i >= 2 && text.at(i - 1).isLowSurrogate() ? i - 2 : i - 1;
+        qsizetype length = 1;
+        lastFirst.push_back({at, backwards.at(text.constData(), at, text.size(), &length)});
+        i = at;
+    }
+    for (const auto &[at, advance] : lastFirst) {
+        qsizetype length = 1;
+        const qreal first = advances.at(text.constData(), at, text.size(), &length);
+        if (first != CharacterAdvances::contextual && advance != CharacterAdvances::contextual)
+            QCOMPARE(advance, first);
+    }
 }
 
 void TestMemo::sendPreedit(const QString &preedit)

@@ -69,9 +69,11 @@ QRect MemoAccessible::characterBox(qsizetype position) const
     return memo()->characterRect(position);
 }
 
+// A screen reader asks for the character under a point, not for where a
+// click there would put the caret.
 qsizetype MemoAccessible::positionAt(const QPoint &point) const
 {
-    return memo()->positionAt(point);
+    return memo()->characterAt(point);
 }
 
 void MemoAccessible::scrollTo(qsizetype start, qsizetype end)

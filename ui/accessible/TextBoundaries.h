@@ -50,9 +50,9 @@ public:
     QString after(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const;
 
     // An unended sentence (the names hold no full stop) is read in pieces of
-    // about this many units: at the nine longest entries the whole text was
-    // the sentence, 72 ms to find here and 275 ms to reach a screen reader
-    // through AT-SPI; a piece takes 2 ms and 5 ms (make bench's
+    // about this many units: at the nine longest entries the whole text would
+    // be the sentence, too long to find here and to send to a screen reader
+    // through AT-SPI for one request (make bench's
     // worst-*-accessible-sentence), and no listener wants more of it at once.
     static constexpr qsizetype sentencePiece = 65536;
 

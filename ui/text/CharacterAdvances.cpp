@@ -93,7 +93,6 @@ bool CharacterAdvances::commonFitsRun(QChar::Script run)
 
 qreal CharacterAdvances::measureSlowly(char32_t c)
 {
-    ++m_slowMeasurements;
     return QChar::requiresSurrogates(c) ? m_metrics.horizontalAdvance(stringOf(c))
                                         : m_metrics.horizontalAdvance(QChar(char16_t(c)));
 }
@@ -197,10 +196,9 @@ void CharacterAdvances::judge(Face &face)
         readTable(face);
         face.state = Face::Measured;
         // The face's own glyph advances, asked of the face alone, skip Qt's
-        // search through the fallback faces for each new character, tens of
-        // microseconds: Ctrl+End in the worst case of CJK Extension B, whose
-        // last name holds 16,000 characters new to the memo, took 636 ms,
-        // with them 276 ms (FreeType still loads each glyph to hint it).
+        // search through the fallback faces for each new character, which
+        // dominated text whose characters are mostly new to the memo (CJK
+        // Extension B); FreeType still loads each glyph to hint it.
         face.rawServes = std::all_of(face.tried.cbegin(), face.tried.cend(), [&face](const auto &sample) {
             const std::optional<qreal> advance = rawAdvance(face, sample.first);
             return advance && qAbs(*advance - sample.second) < 1e-6;

@@ -23,14 +23,12 @@
 // from the glyphs Qt's layout draws, and tried on the first characters it
 // draws before its advances are trusted: until then its characters count as
 // contextual. Qt measures a character by loading its glyph from the font file,
-// tens of microseconds per new glyph, so a text of thousands of distinct
-// characters would cost a second before its lines could be broken; once a
-// face's horizontal metrics table has given Qt's advance for every character
-// tried, and for a glyph whose advance is a fraction of a pixel, its characters
-// are read from the table instead (those of a face Qt hints are measured). Breaking the worst
-// case of nine boxes (5.3 M characters, Release) took 1.8-7.5 s in Cyrillic,
-// Greek, kana, Hangul and Hebrew with only Latin and Han read so, their lines
-// shaped by Qt; 0.05-0.2 s with every face that draws them.
+// so a text of thousands of distinct characters would keep the lines waiting
+// for the font file; once a face's horizontal metrics table has given Qt's
+// advance for every character tried, and for a glyph whose advance is a
+// fraction of a pixel, its characters are read from the table instead (those
+// of a face Qt hints are measured), in every script, not only the Latin and
+// Han the memo was first written for (docs/benchmarks.md has the figures).
 class CharacterAdvances
 {
 public:
@@ -74,9 +72,6 @@ public:
             known = commonFitsRun(run) ? 1 : 0;
         return known == 1;
     }
-
-    // Characters measured the slow way so far (tests and benchmarks read it).
-    int slowMeasurements() const { return m_slowMeasurements; }
 
 private:
     struct Entry
@@ -134,7 +129,6 @@ private:
     QFont m_font;
     QFontMetricsF m_metrics;
     std::array<std::unique_ptr<Entry[]>, 0x110000 / 256> m_pages;
-    int m_slowMeasurements = 0;
     std::vector<Face> m_faces;
     // For each script, the faces its characters came from, in the order
     // they were first seen.

@@ -19,10 +19,8 @@
 // join clusters of their own accord (ligatures, distances between
 // syllables): the layout checks the first lines of each script against Qt's.
 //
-// Breaking the worst case of nine boxes (5.3 M characters, Release) took,
-// with every line shaped by Qt: Thai 11 s, emoji 32 s, letters with marks
-// 4.8 s, Devanagari 9 s, Arabic 3.1 s; with clusters: 0.6 s, 0.12 s, 0.06 s,
-// 0.1 s and 0.16 s.
+// Clusters, each measured once, spare Qt's shaping of every whole line, which
+// dominates breaking long text in these scripts.
 class ClusterAdvances
 {
 public:

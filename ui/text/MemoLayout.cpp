@@ -1,8 +1,11 @@
 #include "MemoLayout.h"
 
+#include "TextUnits.h"
+
 #include <QFontMetricsF>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +43,9 @@ constexpr qsizetype firstShapedPiece = 64;
 
 } // namespace
 
-MemoLayout::MemoLayout(const QString &text)
+MemoLayout::MemoLayout(const QString &text, Reach reach)
     : m_text(text)
+    , m_reach(reach)
     , m_advances(std::make_unique<CharacterAdvances>(QFont()))
     , m_clusters(std::make_unique<ClusterAdvances>(QFont()))
 {
@@ -55,6 +59,12 @@ void MemoLayout::setFont(const QFont &font)
     m_advances = std::make_unique<CharacterAdvances>(font);
     m_clusters = std::make_unique<ClusterAdvances>(font);
     m_preeditWidth = m_preedit.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(m_preedit);
+    forgetLines();
+}
+
+void MemoLayout::setReach(Reach reach)
+{
+    m_reach = reach;
     forgetLines();
 }
 
@@ -117,9 +127,7 @@ bool MemoLayout::mayBreakBeforePreedit() const
     if (m_preeditAt == 0 || m_text.at(m_preeditAt - 1).isLetterOrNumber())
         return false;
     const QString join = m_text.mid(m_preeditAt - 1, 1) + m_preedit.left(breakLookahead);
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, join);
-    lines.setPosition(1);
-    return lines.isAtBoundary();
+    return TextUnits::BoundaryStretch(QTextBoundaryFinder::Line, join, 0, join.size()).isAtBoundary(1);
 }
 
 // What line index shows of the preedit where it meets it: the last piece of
@@ -165,6 +173,7 @@ void MemoLayout::forgetLines()
     m_notLineStarts.clear();
     m_directionLines = {-1, -1};
     m_oldStarts.clear();
+    m_refined.clear();
 }
 
 size_t MemoLayout::runAtPosition(qsizetype position) const
@@ -235,8 +244,9 @@ bool MemoLayout::isLineStartForAnyText(qsizetype position)
 // as breakLine measures it, spaces, digits and punctuation in the face of
 // the run they stand in, from the script of the letters before them in the
 // stretch, and nothing for what only Qt's shaping of a whole line measures.
-// Asking Qt's font metrics instead cost milliseconds for characters drawn
-// from a fallback face (CJK Extension B: Ctrl+End 515 ms).
+// Qt's font metrics would search the fallback faces for each character
+// drawn from one (CJK Extension B), which dominated the search for a line
+// start.
 qreal MemoLayout::leastWidth(qsizetype from, qsizetype to)
 {
     const QChar *text = m_text.constData();
@@ -267,22 +277,70 @@ qreal MemoLayout::leastWidth(qsizetype from, qsizetype to)
 qsizetype MemoLayout::lineStartBefore(qsizetype position, qsizetype floor)
 {
     const QChar *text = m_text.constData();
-    const qsizetype lowest = std::max({floor + 1, position - syncSearch, qsizetype(1)});
+    const qsizetype lowest = std::max({floor + 1, position - m_reach.searchBack, qsizetype(1)});
+    // Telling a place apart measures the words around it: with estimates
+    // the search ends with the budget, as measuring on does.
+    QElapsedTimer timer;
+    timer.start();
     for (qsizetype q = position; q >= lowest; --q) {
         if ((text[q - 1] == u'\n' || text[q - 1] == u' ') && isLineStartForAnyText(q))
             return q;
+        if (m_reach.estimates && text[q - 1] == u' ' && timer.nsecsElapsed() > m_reach.budgetNs)
+            return -1;
     }
     return -1;
+}
+
+// Where lines for a place far below those measured after floor start to be
+// measured from: the last place before it where a line starts whatever
+// comes before, else (with estimates) one estimated above it; -1 where the
+// lines after floor are to be measured on.
+qsizetype MemoLayout::startOfOwn(qsizetype position, qsizetype floor, bool *estimated, bool spent)
+{
+    *estimated = false;
+    const qsizetype proved = lineStartBefore(position, floor);
+    if (proved > floor || !m_reach.estimates || (position - floor <= m_reach.farAhead && !spent))
+        return proved;
+    *estimated = true;
+    return estimatedStart(position, floor);
+}
+
+// A place estimateReach units or so above position where a line may start:
+// after spaces where a line may end, else between two graphemes. The lines
+// from there are shown until those from above reach it, so it keeps clear of
+// the preedit, which takes room in the line that holds it.
+qsizetype MemoLayout::estimatedStart(qsizetype position, qsizetype floor) const
+{
+    qsizetype from = std::max(floor + 1, position - estimateReach);
+    if (m_preeditAt >= 0 && m_preeditAt > from - maxLineLength && m_preeditAt <= position)
+        from = std::max(floor + 1, m_preeditAt - maxLineLength);
+    const QChar *text = m_text.constData();
+    const qsizetype lowest = std::max(floor + 1, from - maxLineLength);
+    for (qsizetype q = from; q >= lowest; --q) {
+        if (text[q - 1] == u'\n')
+            return q;
+        if (isBreakingSpace(text[q - 1].unicode()) && !isBreakingSpace(text[q].unicode())
+            && !endsLine(text[q].unicode()) && text[q] != u'\n' && mayBreakAfterSpaces(q))
+            return q;
+    }
+    const qsizetype windowStart = std::max(floor + 1, from - breakLookahead * 4);
+    const qsizetype windowEnd = std::min(m_text.size(), from + breakLookahead);
+    TextUnits::BoundaryStretch graphemes(QTextBoundaryFinder::Grapheme, m_text, windowStart, windowEnd);
+    if (graphemes.isAtBoundary(from))
+        return from;
+    const qsizetype previous = graphemes.previousBoundary(from);
+    return previous > windowStart ? previous : from;
 }
 
 // A run of its own for the paragraph that starts at start, placed at
 // index; its lines are numbered as far down as its start lies, leaving
 // room for every line that can come before it.
-size_t MemoLayout::insertRun(size_t index, qsizetype start)
+size_t MemoLayout::insertRun(size_t index, qsizetype start, bool estimated)
 {
     Run run;
     run.base = start * numbersPerUnit;
     run.starts.assign(1, start);
+    run.estimated = estimated;
     m_runs.insert(m_runs.begin() + qsizetype(index), std::move(run));
     // The old lines after an edit would run on into it.
     m_oldStarts.clear();
@@ -294,24 +352,163 @@ void MemoLayout::extend(size_t run)
     m_working = run;
     measureNextLine();
     // Lines found from the top pass through where each run starts; should
-    // one not, the runs after are measured again.
+    // one not, the runs after are measured again. With estimates the line
+    // ends there instead, so that the numbers of the lines after stay for
+    // the rest of the request, and refine() measures on from it.
     if (run + 1 < m_runs.size() && m_runs[run].starts.back() > m_runs[run + 1].starts.front()) {
+        m_directionLines = {-1, -1};
+        if (m_reach.estimates) {
+            // An edit's old lines may have gone on past it at once.
+            std::vector<qsizetype> &starts = m_runs[run].starts;
+            const qsizetype at = m_runs[run + 1].starts.front();
+            starts.erase(std::upper_bound(starts.begin(), starts.end(), at), starts.end());
+            m_runs[run].complete = false;
+            m_oldStarts.clear();
+            if (starts.back() != at) {
+                starts.push_back(at);
+                m_runs[run].cut = true;
+                m_runs[run + 1].estimated = true;
+            } else if (!m_runs[run].estimated) {
+                m_runs[run + 1].estimated = false;
+            }
+            keepNumbersApart(run);
+            return;
+        }
         m_notLineStarts.push_back(m_runs[run + 1].starts.front());
         m_runs.resize(run + 1);
-        m_directionLines = {-1, -1};
         return;
     }
-    // Only a preedit broken over a thousand lines for each character of the
-    // lines after it could use up the numbers left before the next run.
-    if (run + 1 < m_runs.size() && !joined(run)
-        && m_runs[run].base + qsizetype(m_runs[run].starts.size()) >= m_runs[run + 1].base) {
-        const qsizetype shift = m_runs[run].base + qsizetype(m_runs[run].starts.size()) - m_runs[run + 1].base
-            + numbersPerUnit;
-        if (m_preeditLine >= m_runs[run + 1].base)
-            m_preeditLine += shift;
-        for (size_t later = run + 1; later < m_runs.size(); ++later)
-            m_runs[later].base += shift;
+    // Lines that reach an estimated start from a proved one prove it.
+    if (joined(run) && !m_runs[run].estimated && !m_runs[run].cut)
+        m_runs[run + 1].estimated = false;
+    keepNumbersApart(run);
+}
+
+// Only a preedit broken over a thousand lines for each character of the
+// lines after it could use up the numbers left before the next run.
+void MemoLayout::keepNumbersApart(size_t run)
+{
+    if (run + 1 >= m_runs.size())
+        return;
+    const qsizetype after = m_runs[run].base + linesIn(run) + (joined(run) ? 0 : 1);
+    if (after <= m_runs[run + 1].base)
+        return;
+    const qsizetype shift = after - m_runs[run + 1].base + numbersPerUnit;
+    if (m_preeditLine >= m_runs[run + 1].base)
+        m_preeditLine += shift;
+    for (size_t later = run + 1; later < m_runs.size(); ++later)
+        m_runs[later].base += shift;
+    m_directionLines = {-1, -1};
+}
+
+bool MemoLayout::refining() const
+{
+    return m_preeditAt < 0
+        && std::any_of(m_runs.begin(), m_runs.end(), [](const Run &run) { return run.estimated; });
+}
+
+bool MemoLayout::isEstimated(qsizetype index) const
+{
+    const size_t run = runOfLine(index);
+    return m_runs[run].estimated || (m_runs[run].cut && index - m_runs[run].base + 1 >= linesIn(run));
+}
+
+// Run goes: the lines from the run before passed all its lines by.
+void MemoLayout::dropRun(size_t run)
+{
+    if (!m_runs[run].estimated)
+        m_notLineStarts.push_back(m_runs[run].starts.front());
+    m_runs.erase(m_runs.begin() + qsizetype(run));
+    // The next run is measured again from the lines before, should they
+    // have passed its start as well.
+    if (run < m_runs.size() && m_runs[run - 1].starts.back() > m_runs[run].starts.front())
+        m_runs[run].estimated = true;
+    if (m_runs[run - 1].complete)
+        m_runs.resize(run);
+}
+
+MemoLayout::Refined MemoLayout::refine(qint64 budgetNs)
+{
+    Refined refined;
+    if (!refining())
+        return refined;
+    QElapsedTimer timer;
+    timer.start();
+    m_oldStarts.clear();
+    while (true) {
+        const auto first = std::find_if(m_runs.begin() + 1, m_runs.end(), [](const Run &run) { return run.estimated; });
+        if (first == m_runs.end()) {
+            m_refined.clear();
+            return refined;
+        }
+        const size_t next = size_t(first - m_runs.begin());
+        const size_t run = next - 1;
         m_directionLines = {-1, -1};
+        if (joined(run) && !m_runs[run].cut) {
+            m_runs[next].estimated = false;
+            continue;
+        }
+        if (m_runs[run].cut) {
+            m_runs[run].starts.pop_back();
+            m_runs[run].cut = false;
+            refined.changed = true;
+        }
+        // The lines measured past the estimated start in the last slice,
+        // as long as the lines before them are as they were.
+        std::vector<qsizetype> &starts = m_runs[run].starts;
+        if (!m_refined.empty() && m_refinedRun == starts.front() && m_refinedFrom == starts.back()
+            && !m_runs[run].complete)
+            starts.insert(starts.end(), m_refined.begin(), m_refined.end());
+        m_refined.clear();
+        while (true) {
+            Run &exact = m_runs[run];
+            Run &estimated = m_runs[next];
+            const qsizetype start = exact.starts.back();
+            if (start >= estimated.starts.front()) {
+                const auto same = std::lower_bound(estimated.starts.begin(), estimated.starts.end(), start);
+                if (!exact.complete && same != estimated.starts.end() && *same == start) {
+                    // Where the exact lines meet an estimated line start,
+                    // the estimated lines are exact from there on, with
+                    // their numbers.
+                    const qsizetype passed = qsizetype(same - estimated.starts.begin());
+                    estimated.starts.erase(estimated.starts.begin(), same);
+                    estimated.base += passed;
+                    estimated.estimated = false;
+                    // Met where its own lines were cut short: the run after
+                    // it starts there.
+                    if (estimated.cut && estimated.starts.size() == 1)
+                        m_runs.erase(m_runs.begin() + qsizetype(next));
+                    keepNumbersApart(run);
+                    refined.changed = true;
+                    break;
+                }
+                if (exact.complete || start > estimated.starts.back()) {
+                    dropRun(next);
+                    refined.changed = true;
+                    break;
+                }
+            }
+            if (exact.complete) {
+                // The exact lines end the text before the estimated start:
+                // it cannot be reached (an edit's old lines ended there).
+                dropRun(next);
+                refined.changed = true;
+                break;
+            }
+            if (timer.nsecsElapsed() >= budgetNs) {
+                // Kept apart from the run until the next slice, so that
+                // the runs stay in the text's order in between.
+                const auto past = std::upper_bound(exact.starts.begin(), exact.starts.end(), estimated.starts.front());
+                m_refined.assign(past, exact.starts.end());
+                exact.starts.erase(past, exact.starts.end());
+                m_refinedRun = exact.starts.front();
+                m_refinedFrom = exact.starts.back();
+                refined.more = true;
+                return refined;
+            }
+            m_working = run;
+            measureNextLine();
+        }
     }
 }
 
@@ -329,7 +526,10 @@ void MemoLayout::invalidateFrom(qsizetype position)
     if (holdingRun > 0 && m_text.at(runStart - 1) != u'\n' && position <= runStart + maxLineLength)
         --holdingRun;
     m_runs.resize(holdingRun + 1);
+    m_refined.clear();
     Run &run = m_runs[holdingRun];
+    // Its last start goes below, should it be where the next run started.
+    run.cut = false;
     const auto after = std::upper_bound(run.starts.begin(), run.starts.end(), position);
     qsizetype holding = qsizetype(after - run.starts.begin()) - 1;
     // The pieces of a preedit that fill lines of their own count as one.
@@ -347,15 +547,17 @@ void MemoLayout::invalidateFrom(qsizetype position)
 
 // A line depends only on the text from its start on, so a line that starts
 // where an old one started, in text the edit left alone, is that old line.
-// Without this, Ctrl+End after an edit near the top of the worst case would
-// measure every line again, as Ctrl+End right after start naming does
-// (80-90 ms for Han in Release); with it, 1-3 ms.
+// Without this, Ctrl+End after an edit near the top of a full memo would
+// measure every line again, however few the edit moved.
 void MemoLayout::textReplaced(qsizetype position, qsizetype removed, qsizetype inserted)
 {
     const size_t holdingRun = runAtPosition(position);
     const Run &run = m_runs[holdingRun];
     const auto after = std::lower_bound(run.starts.begin(), run.starts.end(), position + removed);
-    std::vector<qsizetype> oldStarts(std::max(after, run.starts.begin() + 1), run.starts.end());
+    // A run's last start where its lines were cut short is no line start of
+    // its own.
+    const auto last = run.starts.end() - (run.cut ? 1 : 0);
+    std::vector<qsizetype> oldStarts(std::min(std::max(after, run.starts.begin() + 1), last), last);
     for (qsizetype &start : oldStarts)
         start += inserted - removed;
     const bool complete = run.complete;
@@ -384,26 +586,34 @@ void MemoLayout::takeUpOldLines()
 
 // Lines are measured on from the last line known before position, unless
 // that lies far above it: then from the last place before position where a
-// line must start, in a run of their own. In the worst case (nine full
-// boxes, Release) Ctrl+End measured every line of the text: Thai 874 ms,
-// Arabic 171 ms, Han 131 ms; from the start of the last name, 9.5, 2.6 and
-// 0.7 ms (29 ms the first time, when most of its ideographs are new).
+// line must start, in a run of their own, or one estimated (with a reach
+// that estimates), so that Ctrl+End in a full memo measures what one name or
+// one budget holds, not every line of the text.
 qsizetype MemoLayout::lineAt(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     size_t run = runAtPosition(position);
     bool searched = false; // for a place where a line must start
+    bool overBudget = false;
+    QElapsedTimer timer;
+    timer.start();
     while (!m_runs[run].complete && m_runs[run].starts.back() <= position) {
         const qsizetype measured = m_runs[run].starts.back();
         if (joined(run)) {
             ++run;
             continue;
         }
-        if (!searched && position - measured > farAhead) {
+        // Text that costs much to measure (many faces, many fallbacks) ends
+        // a request's measuring before farAhead units.
+        const bool spent = !overBudget && m_reach.estimates && position - measured > 2 * estimateReach
+            && timer.nsecsElapsed() > m_reach.budgetNs;
+        if ((!searched && position - measured > m_reach.farAhead) || spent) {
             searched = true;
-            const qsizetype lineStart = lineStartBefore(position, measured);
+            overBudget = overBudget || spent;
+            bool estimated = false;
+            const qsizetype lineStart = startOfOwn(position, measured, &estimated, spent);
             if (lineStart > measured) {
-                run = insertRun(run + 1, lineStart);
+                run = insertRun(run + 1, lineStart, estimated);
                 continue;
             }
         }
@@ -431,8 +641,11 @@ MemoLayout::Line MemoLayout::line(qsizetype index)
 {
     const size_t run = runOfLine(index);
     const qsizetype local = index - m_runs[run].base;
-    while (!m_runs[run].complete && qsizetype(m_runs[run].starts.size()) <= local + 1)
+    while (!m_runs[run].complete && !joined(run) && qsizetype(m_runs[run].starts.size()) <= local + 1)
         extend(run);
+    // The last start of a run joined to the next is the next one's line.
+    if (joined(run) && local >= linesIn(run))
+        return line(m_runs[run + 1].base);
     const std::vector<qsizetype> &starts = m_runs[run].starts;
     const qsizetype start = starts[size_t(local)];
     if (local + 1 < qsizetype(starts.size())) {
@@ -480,11 +693,23 @@ qsizetype MemoLayout::moved(qsizetype index, qsizetype lines, qsizetype *movedBy
             // before it where a line starts whatever comes before, or on from
             // the run before it.
             const qsizetype start = m_runs[run].starts.front();
-            const qsizetype lineStart = lineStartBefore(start - 1, m_runs[run - 1].starts.back());
+            bool estimated = false;
+            const qsizetype lineStart = startOfOwn(start - 1, m_runs[run - 1].starts.back(), &estimated);
             if (lineStart > m_runs[run - 1].starts.back())
-                run = insertRun(run, lineStart) + 1;
-            while (!joined(run - 1) && run < m_runs.size() && m_runs[run].starts.front() == start)
+                run = insertRun(run, lineStart, estimated) + 1;
+            QElapsedTimer timer;
+            timer.start();
+            bool overBudget = false;
+            while (!joined(run - 1) && run < m_runs.size() && m_runs[run].starts.front() == start) {
+                // As in lineAt, once measuring costs more than a request may.
+                const qsizetype measured = m_runs[run - 1].starts.back();
+                if (!overBudget && m_reach.estimates && start - measured > 2 * estimateReach
+                    && timer.nsecsElapsed() > m_reach.budgetNs) {
+                    overBudget = true;
+                    run = insertRun(run, estimatedStart(start - 1, measured), true) + 1;
+                }
                 extend(run - 1);
+            }
             if (run == m_runs.size() || m_runs[run].starts.front() != start) {
                 // The run was not where lines start: go on from the same
                 // line, found from the run before.
@@ -856,7 +1081,6 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
     const QChar *text = m_text.constData();
     const qsizetype size = m_text.size();
     const qsizetype windowEnd = std::min(size, std::max(overflow, start + 1) + breakLookahead);
-    const QStringView window = QStringView(m_text).sliced(start, windowEnd - start);
     if (overflow > start) {
         // The long names of a full memo, without asking Unicode's rules: a
         // line may end between two ideographs, and nowhere inside a run of
@@ -870,33 +1094,30 @@ qsizetype MemoLayout::breakBefore(qsizetype start, qsizetype overflow, qsizetype
             return overflow;
         if (const std::optional<qsizetype> end = breakByKinds(start, overflow))
             return *end;
-        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, window);
-        lines.setPosition(overflow - start);
-        if (lines.isAtBoundary())
+        TextUnits::BoundaryStretch lines(QTextBoundaryFinder::Line, m_text, start, windowEnd);
+        if (lines.isAtBoundary(overflow))
             return overflow;
-        const qsizetype previous = lines.toPreviousBoundary();
-        if (previous > 0)
-            return start + previous;
+        const qsizetype previous = lines.previousBoundary(overflow);
+        if (previous > start)
+            return previous;
     }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window);
+    TextUnits::BoundaryStretch graphemes(QTextBoundaryFinder::Grapheme, m_text, start, windowEnd);
     if (overflow > start) {
-        graphemes.setPosition(overflow - start);
-        if (graphemes.isAtBoundary())
+        if (graphemes.isAtBoundary(overflow))
             return overflow;
-        const qsizetype previous = graphemes.toPreviousBoundary();
-        if (previous > 0)
-            return start + previous;
+        const qsizetype previous = graphemes.previousBoundary(overflow);
+        if (previous > start)
+            return previous;
     }
-    graphemes.toStart();
-    const qsizetype first = graphemes.toNextBoundary();
-    return first > 0 ? start + first : std::max(overflow, start + 1);
+    const qsizetype first = graphemes.nextBoundary(start);
+    return first > start ? first : std::max(overflow, start + 1);
 }
 
 // The last place up to overflow where a line may end, or overflow itself
 // where it may end nowhere before it, while the characters on both sides of
-// each place tell; nothing where one does not. Asking QTextBoundaryFinder
-// instead cost about 1 µs a line: Ctrl+End in the worst case of Cyrillic
-// took 119 ms, kana 121 ms, Han with its commas 203 ms.
+// each place tell; nothing where one does not. QTextBoundaryFinder would set
+// up Unicode's rules for each line, which dominated breaking lines of
+// letters that keep their width.
 std::optional<qsizetype> MemoLayout::breakByKinds(qsizetype start, qsizetype overflow) const
 {
     using Kind = LineBreakKinds::Kind;
@@ -950,7 +1171,5 @@ bool MemoLayout::mayBreakAfterSpaces(qsizetype position) const
         return true;
     const qsizetype windowStart = before - 1;
     const qsizetype windowEnd = std::min(m_text.size(), position + breakLookahead);
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, QStringView(m_text).sliced(windowStart, windowEnd - windowStart));
-    lines.setPosition(position - windowStart);
-    return lines.isAtBoundary();
+    return TextUnits::BoundaryStretch(QTextBoundaryFinder::Line, m_text, windowStart, windowEnd).isAtBoundary(position);
 }

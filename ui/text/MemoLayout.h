@@ -11,6 +11,23 @@
 #include <utility>
 #include <vector>
 
+// How far the layout measures on for one request. A place more than
+// farAhead units below the lines measured is measured from a line start
+// of its own: one proved within searchBack units above it, else, with
+// estimates, one estimated a little above it, until refine() has
+// measured the lines above it. With estimates a request also stops
+// measuring on after budgetNs, for text that costs much to measure: no
+// request measures much more than farAhead units or for much longer than
+// budgetNs, whatever the text, so that no event waits for the lines of
+// millions of characters.
+struct MemoLayoutReach
+{
+    qsizetype farAhead = qsizetype(1) << 17;
+    qsizetype searchBack = qsizetype(1) << 20;
+    bool estimates = false;
+    qint64 budgetNs = 0;
+};
+
 // Where the memo's lines start and end. A line ends at a line break in the
 // text, or at the last space after which the next word would not fit the
 // width (the spaces stay at the end of the line, past the edge), so that a
@@ -19,16 +36,20 @@
 // "，" or "。"), else between two graphemes.
 //
 // Lines are found from the start of the text, but only as far as someone
-// asks: breaking text whose characters have widths of their own costs a few
-// nanoseconds per character (each character's advance is measured once), in
+// asks: breaking text whose characters have widths of their own only adds
+// up advances (each character's advance is measured once), in
 // every script whose letters keep their width (from whichever face draws
 // them); characters whose width depends on their neighbours (joining and
 // Indic scripts, Thai, marks, emoji sequences) are measured as clusters, or
 // the line by Qt's text layout. A place far below the lines found is
 // measured from the last place before it where any text puts a line start
-// (a paragraph's start, or a name wider than a line), so that even the far
-// end of a full memo is found within milliseconds. An edit forgets only the
-// lines from shortly before it on.
+// (a paragraph's start, or a name wider than a line). With estimates (the
+// memo's), where no such place lies near, it is measured from an estimated
+// start a little above it, and refine(), in slices between events, measures
+// on from the exact lines above until they meet the estimated lines (from
+// there on they are exact) or pass them by (they give way): no request
+// measures more than a bounded stretch of text, whatever its script. An edit
+// forgets only the lines from shortly before it on.
 //
 // The text an input method is composing (the preedit) takes room in the line
 // that holds its position, as if it were typed there. One that does not fit
@@ -45,12 +66,21 @@ public:
         qsizetype next = 0; // the following line's start: end, or past the line break
     };
 
-    explicit MemoLayout(const QString &text);
+    using Reach = MemoLayoutReach;
+    // The memo's: a request measures a few screens of text at most, and stops
+    // well inside the time an event may take, so that the event still has
+    // time to shape and draw the lines in view.
+    static constexpr Reach boundedReach{qsizetype(1) << 13, qsizetype(1) << 13, true, 15'000'000};
+
+    explicit MemoLayout(const QString &text, Reach reach = {});
     ~MemoLayout();
 
     void setFont(const QFont &font);
     void setWidth(qreal width);
     qreal width() const { return m_width; }
+    // Forgets the lines measured.
+    void setReach(Reach reach);
+    Reach reach() const { return m_reach; }
     static constexpr qreal tabStopDistance = 80;
     // No line holds more UTF-16 units than this, so that shaping any one line
     // stays cheap, whatever the text (a run of zero-width characters).
@@ -102,11 +132,23 @@ public:
     // exist): that of its first strong character, left to right without one.
     Qt::LayoutDirection direction(qsizetype index);
 
-    // How far below the lines measured a position must lie for its
-    // paragraph to be measured from its own start: measuring on costs up to
-    // a few hundred nanoseconds a character (Thai), a paragraph of the memo
-    // is at most 65,534 characters. Tests lower it.
-    static inline qsizetype farAhead = qsizetype(1) << 17;
+    // Whether some lines are measured from an estimated start, whose lines
+    // may not be those the text has, and refine() can measure them now (it
+    // waits while a preedit stands).
+    bool refining() const;
+    // Whether line index (which must exist) may not be the text's: measured
+    // from an estimated start, or ended short where one starts.
+    bool isEstimated(qsizetype index) const;
+    // Measures the lines above the first estimated start on from the exact
+    // lines before it, for about budgetNs nanoseconds, one line at a time;
+    // where they meet the estimated lines, those are exact from there on,
+    // else they give way. Whether any line changed, and whether work is left.
+    struct Refined
+    {
+        bool changed = false;
+        bool more = false;
+    };
+    Refined refine(qint64 budgetNs);
 
 private:
     bool breakPreedit(qreal firstWidth, bool mustFit);
@@ -131,6 +173,12 @@ private:
         qsizetype base = 0; // the number of its first line
         std::vector<qsizetype> starts{0};
         bool complete = false;
+        // Its start is estimated: not proved to be where the lines from the
+        // top start one.
+        bool estimated = false;
+        // Its last start is the next run's, which its lines passed by: the
+        // line before ends short there until refine() measures on.
+        bool cut = false;
     };
     static constexpr qsizetype numbersPerUnit = 1024;
     size_t runAtPosition(qsizetype position) const;
@@ -139,18 +187,25 @@ private:
     qsizetype linesIn(size_t run) const;
     bool isLineStartForAnyText(qsizetype position);
     qsizetype lineStartBefore(qsizetype position, qsizetype floor);
+    qsizetype startOfOwn(qsizetype position, qsizetype floor, bool *estimated, bool spent = false);
+    qsizetype estimatedStart(qsizetype position, qsizetype floor) const;
+    void keepNumbersApart(size_t run);
+    void dropRun(size_t run);
     qreal leastWidth(qsizetype from, qsizetype to);
     // How far around a place the text tells whether a line starts there,
     // the fewest units of the word after it, and how far back such a place
     // is looked for.
     static constexpr qsizetype syncReach = 512;
     static constexpr qsizetype syncWord = 32;
-    static constexpr qsizetype syncSearch = qsizetype(1) << 20;
-    size_t insertRun(size_t index, qsizetype start);
+    // How far above a far place an estimated start lies: enough for a view
+    // of lines above it.
+    static constexpr qsizetype estimateReach = 512;
+    size_t insertRun(size_t index, qsizetype start, bool estimated = false);
     void extend(size_t run);
     qsizetype workingIndex() const; // the number of the line measureNextLine breaks
 
     const QString &m_text;
+    Reach m_reach;
     QFont m_font;
     std::unique_ptr<CharacterAdvances> m_advances;
     std::unique_ptr<ClusterAdvances> m_clusters;
@@ -181,4 +236,10 @@ private:
     size_t m_oldStartsSeen = 0;
     bool m_oldComplete = false;
     size_t m_oldRun = 0;
+    // The lines refine() measured past the first estimated start, kept
+    // between its slices: the run they continue (by its start), its last
+    // start before them.
+    std::vector<qsizetype> m_refined;
+    qsizetype m_refinedRun = -1;
+    qsizetype m_refinedFrom = -1;
 };

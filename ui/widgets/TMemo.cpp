@@ -109,7 +109,7 @@ void notifyMemoSelectionChanged(TMemo *memo)
 
 TMemo::TMemo(QWidget *parent)
     : QFrame(parent)
-    , m_layout(m_document.text())
+    , m_layout(m_document.text(), MemoLayout::boundedReach)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setBackgroundRole(QPalette::Base);
@@ -267,7 +267,12 @@ void TMemo::scrollToLine(qsizetype index)
 
 void TMemo::setFirstVisiblePosition(qsizetype position)
 {
-    setTopLine(wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size())));
+    position = std::clamp<qsizetype>(position, 0, m_document.text().size());
+    const qsizetype index = wrapped().lineAt(position);
+    m_top = position;
+    setTopLine(index);
+    update();
+    updateMicroFocus();
 }
 
 // The caret as drawCaret paints it, and as the blink repaints it: one row
@@ -314,6 +319,12 @@ qsizetype TMemo::positionAt(const QPoint &point) const
 {
     const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
     return positionInLine(wrapped().moved(topLine(), row), point.x());
+}
+
+qsizetype TMemo::characterAt(const QPoint &point) const
+{
+    const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
+    return positionInLine(wrapped().moved(topLine(), row), point.x(), QTextLine::CursorOnCharacter);
 }
 
 QSize TMemo::sizeHint() const
@@ -412,7 +423,19 @@ bool TMemo::event(QEvent *event)
             return true;
         }
     }
-    return QFrame::event(event);
+    const bool handled = QFrame::event(event);
+    // Lines an event measured from an estimated start are measured exactly
+    // in slices between the events that follow.
+    if (!m_refineTimer.isActive() && m_layout.refining())
+        m_refineTimer.start(0, this);
+    return handled;
+}
+
+void TMemo::setLayoutReach(MemoLayout::Reach reach)
+{
+    m_layout.setReach(reach);
+    m_shaped.clear();
+    update();
 }
 
 void TMemo::paintEvent(QPaintEvent *event)
@@ -519,7 +542,9 @@ MemoLayout &TMemo::wrapped() const
 qsizetype TMemo::topLine() const
 {
     const qsizetype index = wrapped().lineAt(std::min(m_top, m_document.text().size()));
-    m_top = wrapped().line(index).start;
+    // The first line in view starts where it is shown to, once exact.
+    if (!wrapped().isEstimated(index))
+        m_top = wrapped().line(index).start;
     return index;
 }
 
@@ -531,7 +556,12 @@ void TMemo::setTopLine(qsizetype index)
     wrapped().moved(index, visible - 1, &below);
     if (below < visible - 1)
         index = wrapped().moved(wrapped().lastLine(), 1 - visible);
-    const qsizetype top = wrapped().line(index).start;
+    const MemoLayout::Line line = wrapped().line(index);
+    // Over lines from an estimated start the view keeps its place in the
+    // text, and shows the line that holds it once the lines are exact.
+    if (wrapped().isEstimated(index) && m_top >= line.start && (m_top < line.next || line.next == line.start))
+        return;
+    const qsizetype top = line.start;
     if (top == m_top)
         return;
     m_top = top;
@@ -621,10 +651,10 @@ qreal TMemo::xOf(qsizetype position) const
     return textArea().left() + shaped(index).lineAt(0).cursorToX(cursor);
 }
 
-qsizetype TMemo::positionInLine(qsizetype index, qreal x) const
+qsizetype TMemo::positionInLine(qsizetype index, qreal x, QTextLine::CursorPosition nearest) const
 {
     const MemoLayout::Line line = wrapped().line(index);
-    qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left());
+    qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left(), nearest);
     if (preeditOn(index)) {
         const qsizetype at = cursorPosition() - line.start;
         const auto [from, to] = wrapped().preeditPiece(index);
@@ -1298,6 +1328,16 @@ void TMemo::timerEvent(QTimerEvent *event)
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretShown = !m_caretShown;
         update(cursorRect());
+    } else if (event->timerId() == m_refineTimer.timerId()) {
+        const MemoLayout::Refined refined = m_layout.refine(refineSliceNs);
+        if (refined.changed) {
+            // Line numbers changed: the view shows the exact lines.
+            m_shaped.clear();
+            update();
+            updateMicroFocus();
+        }
+        if (!refined.more)
+            m_refineTimer.stop();
     } else if (event->timerId() == m_tripleClickTimer.timerId()) {
         m_tripleClickTimer.stop();
     } else if (event->timerId() == m_autoScrollTimer.timerId()) {

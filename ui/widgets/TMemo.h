@@ -89,16 +89,24 @@ public:
     // when it is out of view), in the memo's coordinates.
     QRect cursorRect() const;
     QRect characterRect(qsizetype position) const;
-    // The position nearest to point, in the memo's coordinates.
+    // The position nearest to point, in the memo's coordinates, and the
+    // position of the character drawn under it (before it for a
+    // right-to-left letter as for any other).
     qsizetype positionAt(const QPoint &point) const;
     // Where the last context menu was asked for, in the memo's coordinates:
     // the pointer, or the caret when a key opened it.
     QPoint contextMenuPoint() const { return m_contextMenuPoint; }
+    qsizetype characterAt(const QPoint &point) const;
 
     bool isUndoAvailable() const { return m_document.isUndoAvailable(); }
     bool isRedoAvailable() const { return m_document.isRedoAvailable(); }
     // The text, the caret and the history; every edit goes through the memo.
     const MemoDocument &document() const { return m_document; }
+    // How far one request measures lines (MemoLayout::boundedReach); lines
+    // found so far are forgotten.
+    void setLayoutReach(MemoLayout::Reach reach);
+    // Whether every line is measured exactly, none from an estimated start.
+    bool linesExact() const { return !m_layout.refining(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -160,7 +168,8 @@ private:
     bool preeditOn(qsizetype index) const;
     qsizetype caretLine() const;
     qreal xOf(qsizetype position) const;
-    qsizetype positionInLine(qsizetype index, qreal x) const;
+    qsizetype positionInLine(qsizetype index, qreal x,
+                             QTextLine::CursorPosition nearest = QTextLine::CursorBetweenCharacters) const;
     void relayout();
 
     // Painting
@@ -196,6 +205,9 @@ private:
     static constexpr int hintColumns = 20;
     static constexpr int hintLines = 6;
     static constexpr size_t shapedLinesKept = 48;
+    // One slice of exact layout between events: short beside an event's own
+    // work, long beside a line's.
+    static constexpr qint64 refineSliceNs = 3'000'000;
 
     MemoDocument m_document;
     mutable MemoLayout m_layout;
@@ -223,6 +235,7 @@ private:
     int m_wheelAngle = 0; // not yet scrolled, in eighths of a degree
     QBasicTimer m_blinkTimer;
     QBasicTimer m_autoScrollTimer;
+    QBasicTimer m_refineTimer;
     QString m_imeName;
     QPoint m_contextMenuPoint;
     QMenu *m_contextMenu = nullptr; // built again at each opening, kept for the next
