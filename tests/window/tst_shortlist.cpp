@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -506,7 +508,15 @@ void TestShortlist::exportWritesWhatIsReadBack()
         QVERIFY(button && button->text() == u"导出…"_s);
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    QVERIFY(offered.contains(u"*.csv"_s));
+    // The file dialog lists by each filter's own patterns.
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(offered.split(u";;"_s));
+    auto *listed = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(listed);
+    QCOMPARE(listed->nameFilters(), QStringList{u"*.csv"_s});
+    dialog.selectNameFilter(offered.split(u";;"_s).value(1));
+    QCOMPARE(listed->nameFilters(), (QStringList{u"*.tsv"_s, u"*.txt"_s}));
     QCOMPARE(offeredName, fromDetails ? u"名称详情.csv"_s : u"候选名单.csv"_s);
     const QByteArray bytes = contents(path);
     QVERIFY(bytes.startsWith(bom));

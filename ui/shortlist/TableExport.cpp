@@ -12,8 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString csvFilter = u"CSV，UTF-8（*.csv）"_s;
-const QString tabsFilter = u"制表符分隔的文本（*.tsv *.txt）"_s;
+// Qt finds a filter's patterns only between ASCII parentheses.
+const QString csvFilter = u"CSV，UTF-8 (*.csv)"_s;
+const QString tabsFilter = u"制表符分隔的文本 (*.tsv *.txt)"_s;
 
 QString chooseWithDialog(QWidget *parent, const QString &offered, const QString &filters, QString *selectedFilter)
 {
