@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
@@ -22,6 +23,21 @@ namespace {
 // Characters laid out on each side of the caret to begin with; more while
 // they do not fill the box's width.
 constexpr qsizetype shownReach = 32;
+
+// A one-bit font on a screen scaled by a fraction draws its glyphs through
+// the scale, unhinted, and FreeType's one-bit raster of such a glyph loses
+// strokes thinner than a pixel (the bar of the Song face's T at 13 pixels
+// and 1.5: "Tiger" read "Iiger"). The same glyphs at the nearest whole
+// number of device pixels, drawn without the scale where the layout at the
+// font's own size places them, keep every stroke.
+bool drawsAtWholeDevicePixels(const QFont &font, const QTransform &device)
+{
+    const qreal ratio = device.m11();
+    if (device.type() != QTransform::TxScale || !qFuzzyCompare(ratio, device.m22())
+        || !(font.styleStrategy() & QFont::NoAntialias))
+        return false;
+    return !qFuzzyCompare(ratio, qreal(qRound(ratio)));
+}
 
 // The nearest grapheme boundary at or before position.
 qsizetype graphemeStart(const QString &text, qsizetype position)
@@ -397,9 +413,31 @@ void TcxTextEdit::scrollAsQLineEdit(const Shown &shown, int caret, int lineWidth
 void TcxTextEdit::drawText(QPainter &painter, const QTextLine &line, const QPointF &offset, int from, int length,
                            const QColor &colour) const
 {
+    const QList<QGlyphRun> runs = line.glyphRuns(from, length);
     painter.setPen(colour);
-    for (const QGlyphRun &run : line.glyphRuns(from, length))
-        painter.drawGlyphRun(offset, run);
+    const QTransform device = painter.deviceTransform();
+    if (!drawsAtWholeDevicePixels(font(), device)) {
+        for (const QGlyphRun &run : runs)
+            painter.drawGlyphRun(offset, run);
+        return;
+    }
+    // In device pixels: the painter keeps the widget's offset on its device
+    // and drops the screen's scale.
+    const qreal ratio = device.m11();
+    painter.save();
+    const QTransform beyondWorld = painter.worldTransform().inverted() * device;
+    painter.setWorldTransform(QTransform::fromTranslate(device.dx(), device.dy()) * beyondWorld.inverted());
+    for (QGlyphRun run : runs) {
+        QRawFont face = run.rawFont();
+        face.setPixelSize(qRound(face.pixelSize() * ratio));
+        QList<QPointF> positions = run.positions();
+        for (QPointF &position : positions)
+            position = (position + offset) * ratio;
+        run.setRawFont(face);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(), run);
+    }
+    painter.restore();
 }
 
 void TcxTextEdit::drawFrame(QPainter &painter)
