@@ -39,14 +39,22 @@ bool drawsAtWholeDevicePixels(const QFont &font, const QTransform &device)
     return !qFuzzyCompare(ratio, qreal(qRound(ratio)));
 }
 
-// The nearest grapheme boundary at or before position.
+// The nearest grapheme boundary at or before position, found in the few
+// characters round it: a finder over the whole text would first look at
+// every character of it.
 qsizetype graphemeStart(const QString &text, qsizetype position)
 {
+    constexpr qsizetype context = 32;
     if (position <= 0 || position >= text.size())
         return std::clamp<qsizetype>(position, 0, text.size());
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(position);
-    return graphemes.isAtBoundary() ? position : std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    const qsizetype from = std::max<qsizetype>(position - context, 0);
+    const QString around = text.mid(from, position - from + context);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, around);
+    graphemes.setPosition(position - from);
+    if (graphemes.isAtBoundary())
+        return position;
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    return previous > 0 || from == 0 ? from + std::max<qsizetype>(previous, 0) : position;
 }
 
 } // namespace
@@ -313,9 +321,15 @@ void TcxTextEdit::layOutShown(Shown &shown, int caret, int lineWidth) const
         shown.layout.endLayout();
         const qreal caretAt = line.cursorToX(caretInShown(shown));
         shown.origin = caret - caretAt;
-        // Enough once both sides reach past the box or to the text's ends.
-        const bool leftDone = shown.start == 0 || caretAt >= lineWidth;
-        const bool rightDone = end == text.size() || line.naturalTextWidth() - caretAt >= lineWidth;
+        // Enough once the text shown reaches past the box on both sides of
+        // the caret, or to the text's end there (on the left the end of a
+        // right-to-left text).
+        const bool rightToLeft = option.textDirection() == Qt::RightToLeft;
+        const bool leftEnd = rightToLeft ? end == text.size() : shown.start == 0;
+        const bool rightEnd = rightToLeft ? shown.start == 0 : end == text.size();
+        const bool leftDone = leftEnd || caretAt >= lineWidth;
+        const bool rightDone = rightEnd || line.naturalTextWidth() - caretAt >= lineWidth;
+        shown.reachesRightEnd = rightEnd;
         if ((leftDone && rightDone) || reach >= text.size())
             return;
     }
@@ -385,11 +399,10 @@ int TcxTextEdit::caretInShown(const Shown &shown) const
 
 void TcxTextEdit::scrollAsQLineEdit(const Shown &shown, int caret, int lineWidth, Qt::Alignment alignment)
 {
-    // The width QLineEdit's text takes, where its end is among the
-    // characters shown; a text whose end is further still does not fit on
-    // either side of the caret, which is all the scroll asks of it.
-    const qsizetype shownEnd = shown.start + shown.layout.text().size() - m_preedit.size();
-    const int widthUsed = shownEnd == displayText().size()
+    // The width QLineEdit's text takes, where its right end is among the
+    // characters shown; a text that reaches further still does not fit on
+    // that side of the caret, which is all the scroll asks of it.
+    const int widthUsed = shown.reachesRightEnd
         ? qRound(shown.origin + shown.layout.lineAt(0).naturalTextWidth()) + 1
         : std::max(caret, 0) + 2 * lineWidth + 1;
     if (widthUsed <= lineWidth) {

@@ -63,6 +63,7 @@ private:
         qsizetype start = 0; // in the display text
         QTextLayout layout;
         qreal origin = 0;
+        bool reachesRightEnd = false; // the text's right end is among them
     };
 
     QRect textRect() const;
