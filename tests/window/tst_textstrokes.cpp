@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "ScaledUnderWine.h"
 
 #include "Uname.h"
 #include "text/BitmapStrikes.h"
