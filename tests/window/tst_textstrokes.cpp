@@ -323,6 +323,8 @@ void TestTextStrokes::captionIsWhole()
     auto *box = form->findChild<QGroupBox *>(u"GroupBox1"_s);
     QVERIFY(box);
     QCOMPARE(box->title().front(), u'T');
+    if (!box->style()->inherits("QFusionStyle"))
+        QSKIP("Only Fusion sets the caption above the frame; Windows' style sets it on the frame's line.");
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
@@ -394,8 +396,10 @@ void TestTextStrokes::typedTextKeepsEveryStroke()
     }
     // Compared with the outline antialiased at the whole number of device
     // pixels nearest the font's, which is the size the glyphs are drawn at
-    // wherever the scale makes a fraction of a pixel; at a size the face
-    // has bitmaps for, they are its own hand-drawn glyphs, as at 1.
+    // wherever the scale makes a fraction of a pixel, without the scale and
+    // so hinted as the font is (fully on Windows); through a whole scale a
+    // glyph is unhinted. At a size the face has bitmaps for, they are its
+    // own hand-drawn glyphs, as at 1.
     const qreal ratio = widget->devicePixelRatioF();
     const int devicePixels = qRound(widget->font().pixelSize() * ratio);
     QFont probe = widget->font();
@@ -404,7 +408,8 @@ void TestTextStrokes::typedTextKeepsEveryStroke()
         QSKIP("drawn from the face's hand-drawn bitmaps");
     QFont antialiased = probe;
     antialiased.setStyleStrategy(QFont::PreferAntialias);
-    antialiased.setHintingPreference(QFont::PreferNoHinting);
+    if (qFuzzyCompare(widget->font().pixelSize() * ratio, qreal(devicePixels)))
+        antialiased.setHintingPreference(QFont::PreferNoHinting);
     QAccessibleTextInterface *accessible = QAccessible::queryAccessibleInterface(widget)->textInterface();
     QVERIFY(accessible);
     // One character at a time, so that no neighbour's ink comes into its
