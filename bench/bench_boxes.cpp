@@ -182,7 +182,10 @@ std::vector<Case> cases()
         {u"mixed"_s, [](qsizetype n) { return n % 2 ? ucs4(U'a' + (n / 2) % 26) : ucs4(U'\u4e00' + (n / 2) % 20992); }},
         {u"han-punct"_s, [](qsizetype n) { return n % 3 == 2 ? u"，"_s : ucs4(U'\u4e00' + n % 20992); }},
         {u"ext-b"_s, range(U'\U00020000', U'\U0002a6df')},
-        {u"kana"_s, range(U'\u3041', U'\u30fa')},
+        {u"kana"_s,
+         [](qsizetype n) {
+             return n % 2 ? range(U'\u30a1', U'\u30fa')(n / 2) : range(U'\u3041', U'\u3096')(n / 2);
+         }},
         {u"hangul"_s, range(U'\uac00', U'\ud7a3')},
         {u"cyrillic"_s, range(U'\u0410', U'\u044f')},
         {u"greek"_s, range(U'\u03b1', U'\u03c9')},
