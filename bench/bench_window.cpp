@@ -12,7 +12,9 @@
 //   memory (the pages no other process shares), against both yardsticks,
 //   each program alone on the display, three runs each; medians;
 // - bench_memo's cases: the worst and the typical result in the memo, and
-//   what the idle window repaints.
+//   what the idle window repaints;
+// - bench_boxes: the click with nine full boxes of every script and of
+//   random text, and the boxes' repaint against plain QLineEdits.
 //
 // Besides its tables it prints one line per figure: "ratio <name> <value>"
 // or "figure <name> <value> <unit>".
@@ -442,6 +444,7 @@ int main()
     memoCases.push_back({BENCH_MEMO, "reference", "latin"});
     memoCases.push_back({BENCH_DETAILS});
     memoCases.push_back({BENCH_SHORTLIST});
+    memoCases.push_back({BENCH_BOXES});
     for (const std::vector<std::string> &arguments : memoCases)
         ok = memoCase(arguments) && ok;
 

@@ -826,6 +826,9 @@ void TestAccessibility::boxesAnswerAsQtsLineEdit_data()
     QTest::newRow("read only") << u"林森"_s << 0 << 1 << QLineEdit::Normal << true;
     QTest::newRow("password") << u"secret"_s << 1 << 2 << QLineEdit::Password << false;
     QTest::newRow("empty") << QString() << 0 << 0 << QLineEdit::Normal << false;
+    // Wider than the box: both scroll to the caret at the end.
+    QTest::newRow("long Latin, scrolled") << u"Rain wood "_s.repeated(30) << 0 << 0 << QLineEdit::Normal << false;
+    QTest::newRow("long Han, selected") << u"林森木"_s.repeated(40) << 100 << 5 << QLineEdit::Normal << false;
 }
 
 void TestAccessibility::boxesAnswerAsQtsLineEdit()

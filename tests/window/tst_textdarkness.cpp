@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "ScaledUnderWine.h"
 
 #include "Uname.h"
 #include "details/NameDetailsWindow.h"
@@ -13,19 +14,6 @@
 #include <map>
 
 #include <memory>
-
-#ifdef LUMIVEX_TEST_SCALE_FACTOR
-#include "platform/QtArguments.h"
-
-// Under Wine each test program runs once, as it is: it brings its scale, and
-// the font engine that the program itself chooses there.
-static const bool scaledLikeTheProgram = [] {
-    qputenv("QT_SCALE_FACTOR", LUMIVEX_TEST_SCALE_FACTOR);
-    if (Platform::runsUnderWine())
-        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
-    return true;
-}();
-#endif
 
 using namespace Qt::StringLiterals;
 

@@ -1,14 +1,20 @@
 #include "ProgramFixture.h"
+#include "ScaledUnderWine.h"
 
 #include "Uname.h"
+#include "text/BitmapStrikes.h"
 
+#include <QAccessible>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QtMath>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +74,149 @@ QString lostStroke(const QImage &used, const QImage &antialiased)
     return QString();
 }
 
+// Where the antialiased character has half a pixel of ink or more in a row
+// or a column (its coverage summed along it, a pixel darker than 128
+// counting whole), the character as the window draws it has ink (below 192)
+// in that row or column, give or take one pixel. The antialiased pixel
+// (x, y) stands at (x, y) + shift in used. Returns the first row or column
+// without, or an empty text.
+QString lostInk(const QImage &used, const QImage &antialiased, QPoint shift)
+{
+    const int margin = 4;
+    QList<bool> rowHasInk(used.height() + 2 * margin), columnHasInk(used.width() + 2 * margin);
+    for (int y = 0; y < used.height(); ++y) {
+        for (int x = 0; x < used.width(); ++x) {
+            if (inked(used, x, y, 192)) {
+                for (int near = -1; near <= 1; ++near) {
+                    rowHasInk[y + near + margin] = true;
+                    columnHasInk[x + near + margin] = true;
+                }
+            }
+        }
+    }
+    QList<qreal> rowInk(antialiased.height()), columnInk(antialiased.width());
+    for (int y = 0; y < antialiased.height(); ++y) {
+        for (int x = 0; x < antialiased.width(); ++x) {
+            const qreal coverage = (255 - qGray(antialiased.pixel(x, y))) / 255.0;
+            rowInk[y] += coverage > 0.5 ? 1.0 : coverage;
+            columnInk[x] += coverage > 0.5 ? 1.0 : coverage;
+        }
+    }
+    const auto hasInk = [](const QList<bool> &ink, int at) { return at >= 0 && at < ink.size() && ink[at]; };
+    for (int y = 0; y < rowInk.size(); ++y) {
+        if (rowInk[y] >= 0.5 && !hasInk(rowHasInk, y + shift.y() + margin))
+            return u"row %1"_s.arg(y);
+    }
+    for (int x = 0; x < columnInk.size(); ++x) {
+        if (columnInk[x] >= 0.5 && !hasInk(columnHasInk, x + shift.x() + margin))
+            return u"column %1"_s.arg(x);
+    }
+    return QString();
+}
+
+// Whether the first letter in area of image, a T, reads as one and not as
+// an I: serifs hang from both ends of its bar, as in the face's bitmaps. In
+// one bit the outline at 19.5 pixels (13 at 1.5) puts them in the bar's
+// own row, or loses the bar but for a head as wide as the foot. Returns
+// what is wrong, or an empty text.
+QString tIsNotWhole(const QImage &image, const QRect &area, int advance)
+{
+    int top = area.top();
+    const int left = area.left();
+    const int right = left + advance;
+    const auto inkOfRow = [&](int y) {
+        std::pair<int, int> ink{-1, -1};
+        for (int x = left; x <= right; ++x) {
+            if (inked(image, x, y, 64)) {
+                ink.first = ink.first < 0 ? x : ink.first;
+                ink.second = x;
+            }
+        }
+        return ink;
+    };
+    while (top < area.bottom() && inkOfRow(top).first < 0)
+        ++top;
+    const auto [barLeft, barRight] = inkOfRow(top);
+    // Under an end of the bar, or a pixel either side of it.
+    const auto serif = [&](int end) {
+        return inked(image, end - 1, top + 1, 64) || inked(image, end, top + 1, 64) || inked(image, end + 1, top + 1, 64);
+    };
+    if (barRight - barLeft >= 4 && serif(barLeft) && serif(barRight))
+        return QString();
+    return u"the T's bar (columns %1 to %2) has no serif hanging from each end"_s.arg(barLeft).arg(barRight);
+}
+
+// As lostInk(), for two pictures of a character cut from different places,
+// the antialiased one laid where most of its ink falls on ink.
+QString lostInkWhereBestPlaced(const QImage &used, const QImage &antialiased)
+{
+    // Nearer placements first, so that a tie keeps the nearest.
+    QList<QPoint> shifts;
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx)
+            shifts.append(QPoint(dx, dy));
+    }
+    std::stable_sort(shifts.begin(), shifts.end(),
+                     [](QPoint a, QPoint b) { return a.manhattanLength() < b.manhattanLength(); });
+    QPoint best;
+    int bestOverlap = -1;
+    for (const QPoint shift : shifts) {
+        int overlap = 0;
+        for (int y = 0; y < antialiased.height(); ++y) {
+            for (int x = 0; x < antialiased.width(); ++x)
+                overlap += inked(antialiased, x, y, 128) && inked(used, x + shift.x(), y + shift.y(), 192);
+        }
+        if (overlap > bestOverlap) {
+            bestOverlap = overlap;
+            best = shift;
+        }
+    }
+    return lostInk(used, antialiased, best);
+}
+
+// The smallest rectangle of area that holds every pixel of image darker
+// than level.
+QRect inkBounds(const QImage &image, const QRect &area, int level)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (inked(image, x, y, level))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The ink of area in image (pixels darker than level), on white, with a
+// margin of two pixels.
+QImage inkOnly(const QImage &image, const QRect &area, int level)
+{
+    const QRect bounds = inkBounds(image, area, level);
+    QImage ink(bounds.width() + 4, bounds.height() + 4, QImage::Format_RGB32);
+    ink.fill(Qt::white);
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(1); // copied pixel for pixel
+    QPainter painter(&ink);
+    painter.drawImage(QPoint(2, 2), pixels, bounds);
+    return ink;
+}
+
+// Types text where the widget's caret is, as a user does: Latin with keys,
+// Chinese as an input method commits it.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80) {
+            QTest::keyClick(widget, char(character.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(character);
+            QCoreApplication::sendEvent(widget, &commit);
+        }
+    }
+}
+
 // The first and last rows of image with ink darker than 64 in area: the
 // text's, not the group box frame's grey line.
 std::pair<int, int> inkRows(const QImage &image, const QRect &area)
@@ -94,7 +243,7 @@ std::pair<int, int> inkRows(const QImage &image, const QRect &area)
 // where the rasteriser's dropout control restores it, and the Ming face's
 // horizontals (一, 二, 三, the top of T) are that thin at 1.25 and 1.5. Every
 // character of every text the window shows is compared with the same
-// character antialiased. Run at 1, 1.25, 1.5 and 2.
+// character antialiased. Run at 1, 1.25, 1.5, 1.75 and 2.
 class TestTextStrokes : public QObject
 {
     Q_OBJECT
@@ -104,6 +253,8 @@ private slots:
     void noStrokeIsLost_data();
     void noStrokeIsLost();
     void captionIsWhole();
+    void typedTextKeepsEveryStroke_data();
+    void typedTextKeepsEveryStroke();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -172,6 +323,8 @@ void TestTextStrokes::captionIsWhole()
     auto *box = form->findChild<QGroupBox *>(u"GroupBox1"_s);
     QVERIFY(box);
     QCOMPARE(box->title().front(), u'T');
+    if (!box->style()->inherits("QFusionStyle"))
+        QSKIP("Only Fusion sets the caption above the frame; Windows' style sets it on the frame's line.");
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
@@ -189,31 +342,110 @@ void TestTextStrokes::captionIsWhole()
 
     // The T: the columns of its advance and one more, where its bar may
     // reach; the next letters are lower.
-    const int left = area.left();
-    const int right = left + qCeil(QFontMetricsF(box->font()).horizontalAdvance(u'T') * ratio);
-    int top = rows.first;
-    const auto inkOfRow = [&](int y) {
-        std::pair<int, int> ink{-1, -1};
-        for (int x = left; x <= right; ++x) {
-            if (inked(grabbed, x, y, 64)) {
-                ink.first = ink.first < 0 ? x : ink.first;
-                ink.second = x;
-            }
+    const QString t = tIsNotWhole(grabbed, QRect(QPoint(area.left(), rows.first), QPoint(area.right(), rows.second)),
+                                  qCeil(QFontMetricsF(box->font()).horizontalAdvance(u'T') * ratio));
+    QVERIFY2(t.isEmpty(), qPrintable(u"at %1 %2"_s.arg(ratio).arg(t)));
+}
+
+void TestTextStrokes::typedTextKeepsEveryStroke_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+
+    const std::pair<const char *, QString> texts[] = {
+        {"Latin capitals", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s},
+        {"digits", u"0123456789"_s},
+        {"T as pasted", u"TIT Tom TEST Tiger"_s},
+        {"common Han", u"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年工王三二十丰"_s},
+    };
+    for (const auto &[widget, name] : {std::pair{"box", u"cxTextEdit1"_s}, std::pair{"memo", u"na"_s}}) {
+        for (const bool bold : {false, true}) {
+            for (const auto &[kind, text] : texts)
+                QTest::addRow("%s, %s, %s", widget, bold ? "bold" : "regular", kind) << name << bold << text;
         }
-        return ink;
-    };
-    while (top < rows.second && inkOfRow(top).first < 0)
-        ++top;
-    const auto [barLeft, barRight] = inkOfRow(top);
-    // Under an end of the bar, or a pixel either side of it.
-    const auto serif = [&](int end) {
-        return inked(grabbed, end - 1, top + 1, 64) || inked(grabbed, end, top + 1, 64)
-               || inked(grabbed, end + 1, top + 1, 64);
-    };
-    QVERIFY2(barRight - barLeft >= 4 && serif(barLeft) && serif(barRight),
-             qPrintable(u"at %1 the T's bar (columns %2 to %3) has no serif hanging from each end"_s.arg(ratio)
-                            .arg(barLeft)
-                            .arg(barRight)));
+    }
+}
+
+// What the user types into a box or the memo, each character as the widget
+// draws it, against the same character antialiased: in the box a 13 pixel
+// face on a screen scaled by a fraction is the outline at 16.25, 19.5 or
+// 22.75 pixels, where one bit drops the thinnest strokes. The memo is bold
+// once start naming has run; the boxes are bold here as a font of theirs
+// could be.
+void TestTextStrokes::typedTextKeepsEveryStroke()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    if (qFuzzyCompare(qApp->devicePixelRatio(), 1.0))
+        QSKIP("Unscaled, the texts come from the face's hand-drawn bitmaps.");
+
+    TForm1 window;
+    QVERIFY(showActive(window));
+    auto *widget = window.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    const bool memo = name == u"na"_s;
+    if (memo && bold) {
+        QTest::mouseClick(window.findChild<QWidget *>(u"dxButton3"_s), Qt::LeftButton);
+        QVERIFY(widget->font().bold());
+    } else if (bold) {
+        QFont font = widget->font();
+        font.setBold(true);
+        widget->setFont(font);
+    }
+    // Compared with the outline antialiased at the whole number of device
+    // pixels nearest the font's, which is the size the glyphs are drawn at
+    // wherever the scale makes a fraction of a pixel, without the scale and
+    // so hinted as the font is (fully on Windows); through a whole scale a
+    // glyph is unhinted. At a size the face has bitmaps for, they are its
+    // own hand-drawn glyphs, as at 1.
+    const qreal ratio = widget->devicePixelRatioF();
+    const int devicePixels = qRound(widget->font().pixelSize() * ratio);
+    QFont probe = widget->font();
+    probe.setPixelSize(devicePixels);
+    if (bitmapStrikeHeights(QRawFont::fromFont(probe).fontTable("EBLC")).contains(devicePixels))
+        QSKIP("drawn from the face's hand-drawn bitmaps");
+    QFont antialiased = probe;
+    antialiased.setStyleStrategy(QFont::PreferAntialias);
+    if (qFuzzyCompare(widget->font().pixelSize() * ratio, qreal(devicePixels)))
+        antialiased.setHintingPreference(QFont::PreferNoHinting);
+    QAccessibleTextInterface *accessible = QAccessible::queryAccessibleInterface(widget)->textInterface();
+    QVERIFY(accessible);
+    // One character at a time, so that no neighbour's ink comes into its
+    // picture; each typed over the last.
+    QStringList lost;
+    for (const QChar character : text) {
+        if (character.isSpace() || lost.contains(character))
+            continue;
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Delete);
+        type(widget, character);
+        QCOMPARE(widget->property(memo ? "plainText" : "text").toString(), QString(character));
+        widget->clearFocus(); // no caret in the picture
+        const QImage grabbed = widget->grab().toImage();
+        const QRect global = accessible->characterRect(0);
+        const QRect box(widget->mapFromGlobal(global.topLeft()), global.size());
+        QVERIFY2(widget->rect().contains(box), qPrintable(u"%1 is not in view"_s.arg(character)));
+        // Its box and a little more, for a glyph that reaches past its box;
+        // the black of the text, not the grey of the frame.
+        const QRect device = QRectF(QPointF(box.topLeft()) * ratio, QSizeF(box.size()) * ratio)
+                                 .toAlignedRect()
+                                 .adjusted(-8, -3, 8, 3)
+                                 .intersected(grabbed.rect());
+        const QImage used = inkOnly(grabbed, device, 96);
+        const QImage reference = drawn(antialiased, character, 1);
+        const QImage antialiasedInk = inkOnly(reference, reference.rect(), 250);
+        QString where = lostInkWhereBestPlaced(used, antialiasedInk);
+        if (character == u'T' && where.isEmpty()) {
+            const QRect ink = inkBounds(grabbed, device, 96);
+            where = tIsNotWhole(grabbed, ink, ink.width());
+        }
+        if (!where.isEmpty())
+            lost += u"%1 (%2)"_s.arg(character).arg(where);
+    }
+    QVERIFY2(lost.isEmpty(), qPrintable(u"at %1 strokes lost in %2"_s.arg(ratio).arg(lost.join(u", "_s))));
 }
 
 QTEST_MAIN(TestTextStrokes)

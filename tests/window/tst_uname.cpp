@@ -750,8 +750,8 @@ void TestUname::longBoxShowsEveryChange()
 {
     QFETCH(BoxChange, change);
 
-    // A long box without the focus shows a kept copy of itself; no change
-    // may leave that copy on screen.
+    // A long box lays out only the characters it shows; no change may leave
+    // the old ones on screen.
     showAndActivate();
     auto *box = control<TcxTextEdit>(boxName(2));
     const QString original = u"木"_s.repeated(300) + u"林"_s.repeated(300);

@@ -124,7 +124,13 @@ QRect LineEditAccessible::characterBox(qsizetype position) const
 
 qsizetype LineEditAccessible::positionAt(const QPoint &point) const
 {
-    return lineEdit()->cursorPositionAt(point);
+    // Asked as an input method asks, of the box's own answer: a box that
+    // draws its text itself places it there (for QLineEdit the same as
+    // cursorPositionAt()).
+    QVariant position;
+    QMetaObject::invokeMethod(lineEdit(), "inputMethodQuery", Q_RETURN_ARG(QVariant, position),
+                              Q_ARG(Qt::InputMethodQuery, Qt::ImCursorPosition), Q_ARG(QVariant, QPointF(point)));
+    return position.isValid() ? position.toInt() : lineEdit()->cursorPositionAt(point);
 }
 
 void LineEditAccessible::scrollTo(qsizetype start, qsizetype end)

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QLineEdit>
-#include <QPixmap>
+#include <QMouseEvent>
+#include <QList>
+#include <QTextLayout>
+
+class QTextLine;
 
 // A flat single-line editor. It tells of every mouse press, the second press
 // of a double click included, after its own handling of it.
+//
+// It draws its own text: QLineEdit lays out and measures its whole text (up to
+// 32,767 units, each looked up in the fallback faces) on every paint to show
+// the few characters that fit, so a full box froze the window whenever it was
+// painted. The box lays out only the characters around the caret, placed where
+// QLineEdit's own layout has them, and scrolls as QLineEdit scrolls; QLineEdit
+// keeps the text, the editing, the selection and the input method. Points
+// given to it and rectangles it gives (the mouse, drops, the input method's
+// questions) are moved by the box's scroll, which QLineEdit itself never sees.
 class TcxTextEdit : public QLineEdit
 {
     Q_OBJECT
@@ -20,48 +34,65 @@ public:
     QString imeName() const { return m_imeName; }
     void setImeName(const QString &name) { m_imeName = name; }
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
+
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // What an unfocused box shows; it decides whether the snapshot still does.
-    struct Appearance
+    // The characters around the caret, laid out as QLineEdit lays out its
+    // whole text, and where the layout's x 0 stands in QLineEdit's.
+    struct Shown
     {
-        QString text;
-        int cursor = -1;
-        int selectionStart = -1;
-        int selectionLength = 0;
-        QSize size;
-        qreal pixelRatio = 0;
-
-        bool operator==(const Appearance &) const = default;
+        qsizetype start = 0; // in the display text
+        QTextLayout layout;
+        qreal origin = 0;
+        bool reachesRightEnd = false; // the text's right end is among them
     };
 
-    void paintEditor(QPaintEvent *event);
-    void keepSnapshot(const Appearance &now);
-    bool usesSnapshot() const;
-    Appearance appearance() const;
+    QRect textRect() const;
+    Qt::LayoutDirection textDirection() const;
+    Qt::Alignment visualAlignment() const;
+    int lineTop() const;
+    int caretX() const;
+    void layOutShown(Shown &shown, int caret, int lineWidth) const;
+    int caretInShown(const Shown &shown) const;
+    void scrollAsQLineEdit(const Shown &shown, int caret, int lineWidth, Qt::Alignment alignment);
+    void drawText(QPainter &painter, const QTextLine &line, const QPointF &offset, int from, int length,
+                  const QColor &colour) const;
+    void drawFrame(QPainter &painter);
+    void restartBlinking();
+    QMouseEvent scrolled(const QMouseEvent *event) const;
 
-    // A box holding a long text redraws every glyph of it on each paint, even
-    // those it scrolls out of sight; while it has no focus (and so no caret
-    // to blink) it shows a snapshot of itself instead.
-    static constexpr qsizetype snapshotLength = 256;
     static constexpr int flatMargin = 2;
+    // QLineEdit's own margins round its text.
+    static constexpr int horizontalMargin = 2;
+    static constexpr int verticalMargin = 1;
 
     bool m_flat = false;
     QString m_imeName;
-    QPixmap m_snapshot;
-    Appearance m_snapshotOf;
     bool m_dragOver = false;
+    int m_scroll = 0; // as QLineEdit's horizontal scroll
+    QBasicTimer m_blink;
+    bool m_caretShown = true;
+    QString m_preedit;
+    int m_preeditCursor = 0;
+    bool m_preeditHidesCaret = false;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
 };
