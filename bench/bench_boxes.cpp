@@ -18,6 +18,7 @@
 
 #include "CombineNames.h"
 #include "Median.h"
+#include "PaintTiming.h"
 #include "Startup.h"
 #include "Uname.h"
 #include "widgets/TMemo.h"
@@ -47,44 +48,13 @@ constexpr int passes = 3;
 constexpr int randomSeeds = 5;
 constexpr qint64 paintTimeoutMs = 60000;
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget)
-        : m_widget(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-
-private:
-    QWidget *m_widget;
-};
-
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // Milliseconds from the start of action until each of painted has painted
 // and the display server has caught up.
 double timeUntilPainted(const std::vector<QWidget *> &painted, const std::function<void()> &action)
 {
-    std::vector<std::unique_ptr<PaintCounter>> counters;
+    std::vector<std::unique_ptr<Paints>> counters;
     for (QWidget *widget : painted)
-        counters.push_back(std::make_unique<PaintCounter>(widget));
+        counters.push_back(std::make_unique<Paints>([widget](QObject *watched) { return watched == widget; }));
     QElapsedTimer timer;
     timer.start();
     action();
