@@ -1,7 +1,7 @@
 // The memo in the real window, timed from the user's action until the memo
 // (or the window) has painted the answer and the display has it:
 //
-//   bench_memo worst SCRIPT [--exact]
+//   bench_memo worst SCRIPT [--exact] [--warm-faces]
 //                                   nine boxes of 32,767 UTF-16 units each of
 //                                   one script (cjk, latin, mixed, han-punct,
 //                                   ext-b, kana, hangul, cyrillic, greek,
@@ -18,7 +18,10 @@
 //                                   replaced by Ctrl+V of 5.3 M units of words
 //                                   that each occur once, into the memo itself;
 //                                   --exact: without a bound on what one request
-//                                   measures (lines from the top, as before)
+//                                   measures (lines from the top, as before);
+//                                   --warm-faces: the memo's bold font lays
+//                                   out every box once before the click, so
+//                                   Qt's fallback engines for it exist
 //   bench_memo reference cjk|latin  the same text in a bare QPlainTextEdit
 //   bench_memo typical              the start-up entries, against a bare
 //                                   QPlainTextEdit::setPlainText of the same text
@@ -51,6 +54,7 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -587,9 +591,10 @@ std::vector<Step> laterEvents()
 
 // exact: the memo measures every line it is asked for, however far, as it
 // did before its requests had a bound (the figures then end in -exact).
-int worst(const Script &script, bool exact)
+int worst(const Script &script, bool exact, bool warmFaces)
 {
-    const QString kind = QLatin1StringView(script.name) + (exact ? u"-exact"_s : QString());
+    const QString kind = QLatin1StringView(script.name) + (exact ? u"-exact"_s : QString())
+        + (warmFaces ? u"-warm"_s : QString());
     Window w;
     if (exact)
         w.memo->setLayoutReach({});
@@ -606,6 +611,28 @@ int worst(const Script &script, bool exact)
         settle(200);
     }
     const QString expected = script.pasted ? pasted : CombineNames(entries);
+    // Qt gives a font one fallback engine per script, and each new engine asks
+    // fontconfig about every face before the one it needs; the memo turns
+    // bold at the click, so its bold font meets every script of the text in
+    // the events. With warmFaces the bold font meets every character first;
+    // it lives through the run, so the engines it made stay in the cache.
+    QFont bold = w.memo->font();
+    bold.setKerning(false);
+    bold.setBold(true);
+    if (warmFaces) {
+        QElapsedTimer warming;
+        warming.start();
+        for (const QString &entry : entries) {
+            for (qsizetype i = 0; i < entry.size(); i += 200) {
+                QTextLayout layout(entry.mid(i, 200), bold);
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+            }
+        }
+        printFigure(u"worst-%1-warming"_s.arg(kind), double(warming.nsecsElapsed()) / 1e6, "ms");
+        settle(50);
+    }
     const qint64 before = residentKiB(u"self"_s);
 
     std::vector<double> clicks;
@@ -830,7 +857,7 @@ int main(int argc, char *argv[])
     const QString mode = arguments.value(1);
     const Script *script = scriptNamed(arguments.value(2, u"cjk"_s));
     if (mode == u"worst"_s && script)
-        return worst(*script, arguments.contains(u"--exact"_s));
+        return worst(*script, arguments.contains(u"--exact"_s), arguments.contains(u"--warm-faces"_s));
     if (mode == u"reference"_s && script)
         return reference(*script);
     if (mode == u"typical"_s)

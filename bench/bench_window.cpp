@@ -440,6 +440,11 @@ int main()
     // The same without a bound on one request, for the inputs it changes.
     for (const char *script : {"thai-words", "words"})
         memoCases.push_back({BENCH_MEMO, "worst", script, "--exact"});
+    // The random texts once more with the memo's bold font having met every
+    // character before the click: what their events cost once Qt's fallback
+    // engines for that font exist.
+    for (const char *script : {"random-1", "random-2", "random-3", "random-4", "random-5"})
+        memoCases.push_back({BENCH_MEMO, "worst", script, "--warm-faces"});
     memoCases.push_back({BENCH_MEMO, "reference", "cjk"});
     memoCases.push_back({BENCH_MEMO, "reference", "latin"});
     memoCases.push_back({BENCH_DETAILS});
