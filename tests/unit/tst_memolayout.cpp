@@ -61,11 +61,17 @@ QString randomWords(QRandomGenerator &random, const QString &alphabet, int longe
 
 using Lines = QList<std::tuple<qsizetype, qsizetype, qsizetype>>;
 
+// How many lines lie above line number, counted from the top.
+qsizetype rowOf(MemoLayout &layout, MemoLayout::LineNumber number)
+{
+    return layout.distance(layout.lineAt(0), number, std::numeric_limits<qsizetype>::max() / 2);
+}
+
 // count lines from line from on, up or down.
-Lines linesOf(MemoLayout &layout, qsizetype from, qsizetype count, bool down)
+Lines linesOf(MemoLayout &layout, MemoLayout::LineNumber from, qsizetype count, bool down)
 {
     Lines lines;
-    qsizetype index = from;
+    MemoLayout::LineNumber index = from;
     for (qsizetype k = 0; k < count; ++k) {
         const MemoLayout::Line line = layout.line(index);
         lines << std::tuple{line.start, line.end, line.next};
@@ -80,7 +86,8 @@ Lines linesOf(MemoLayout &layout, qsizetype from, qsizetype count, bool down)
 Starts lineStarts(MemoLayout &layout)
 {
     Starts starts;
-    for (qsizetype index = 0; layout.hasLine(index); ++index)
+    qsizetype moved = 1;
+    for (MemoLayout::LineNumber index = layout.lineAt(0); moved == 1; index = layout.moved(index, 1, &moved))
         starts << layout.line(index).start;
     return starts;
 }
@@ -371,11 +378,13 @@ void TestMemoLayout::paragraphDirection()
     // Asked line by line, as lines are drawn, then from the end back.
     const qsizetype lines = layout.lineCount();
     QList<Qt::LayoutDirection> forward;
-    for (qsizetype index = 0; index < lines; ++index)
+    MemoLayout::LineNumber index = layout.lineAt(0);
+    for (qsizetype row = 0; row < lines; ++row, index = layout.moved(index, 1))
         forward << layout.direction(index);
-    QCOMPARE(forward.at(layout.lineAt(position)), direction);
-    for (qsizetype index = lines - 1; index >= 0; --index)
-        QCOMPARE(layout.direction(index), forward.at(index));
+    QCOMPARE(forward.at(rowOf(layout, layout.lineAt(position))), direction);
+    index = layout.lastLine();
+    for (qsizetype row = lines - 1; row >= 0; --row, index = layout.moved(index, -1))
+        QCOMPARE(layout.direction(index), forward.at(row));
 }
 
 void TestMemoLayout::preeditTakesRoom_data()
@@ -455,8 +464,10 @@ void TestMemoLayout::linesTileAnyText()
         const qsizetype preeditAt = random.bounded(int(text.size()));
         layout.setPreedit(preeditAt, u"pinyin"_s);
         qsizetype expectedStart = 0;
-        qsizetype index = 0;
-        for (; layout.hasLine(index); ++index) {
+        qsizetype count = 0;
+        qsizetype moved = 1;
+        for (MemoLayout::LineNumber index = layout.lineAt(0); moved == 1;
+             index = layout.moved(index, 1, &moved), ++count) {
             const MemoLayout::Line line = layout.line(index);
             QCOMPARE(line.start, expectedStart);
             QVERIFY(line.end >= line.start && line.next >= line.end);
@@ -468,7 +479,7 @@ void TestMemoLayout::linesTileAnyText()
             expectedStart = line.next;
         }
         QCOMPARE(expectedStart, text.size());
-        QCOMPARE(layout.lineCount(), index);
+        QCOMPARE(layout.lineCount(), count);
 
         QString edited = text;
         MemoLayout again(edited);
@@ -543,24 +554,25 @@ void TestMemoLayout::farParagraphsAsFromTheTop()
         // What the layout finds from the top, line by line.
         MemoLayout top(text);
         prepared(top, preeditAt);
-        Lines expected = linesOf(top, 0, top.lineCount(), true);
+        Lines expected = linesOf(top, top.lineAt(0), top.lineCount(), true);
         for (int ask = 0; ask < 30; ++ask) {
             const qsizetype position = random.bounded(int(text.size()) + 1);
-            const qsizetype index = far.lineAt(position);
+            const MemoLayout::LineNumber index = far.lineAt(position);
             const MemoLayout::Line line = far.line(index);
-            const qsizetype expectedIndex = top.lineAt(position);
-            QCOMPARE((std::tuple{line.start, line.end, line.next}), expected.at(expectedIndex));
+            const MemoLayout::LineNumber expectedIndex = top.lineAt(position);
+            const qsizetype expectedRow = rowOf(top, expectedIndex);
+            QCOMPARE((std::tuple{line.start, line.end, line.next}), expected.at(expectedRow));
             measuredAloneOnce = measuredAloneOnce || index != expectedIndex;
             // Walking down and up from there meets the same lines.
             const qsizetype rows = random.bounded(50);
-            QCOMPARE(linesOf(far, index, rows, true), expected.mid(expectedIndex, rows));
+            QCOMPARE(linesOf(far, index, rows, true), expected.mid(expectedRow, rows));
             Lines upwards = linesOf(far, index, rows, false);
             std::reverse(upwards.begin(), upwards.end());
-            QCOMPARE(upwards, expected.mid(std::max<qsizetype>(expectedIndex - rows + 1, 0),
-                                           std::min<qsizetype>(rows, expectedIndex + 1)));
+            QCOMPARE(upwards, expected.mid(std::max<qsizetype>(expectedRow - rows + 1, 0),
+                                           std::min<qsizetype>(rows, expectedRow + 1)));
             // Rows between two lines, counted exactly up to a bound.
-            const qsizetype other = far.lineAt(random.bounded(int(text.size()) + 1));
-            const qsizetype rowsBetween = top.lineAt(far.line(other).start) - expectedIndex;
+            const MemoLayout::LineNumber other = far.lineAt(random.bounded(int(text.size()) + 1));
+            const qsizetype rowsBetween = rowOf(top, top.lineAt(far.line(other).start)) - expectedRow;
             const qsizetype atMost = random.bounded(60);
             const qsizetype counted = far.distance(index, other, atMost);
             if (std::abs(rowsBetween) <= atMost)
@@ -570,9 +582,9 @@ void TestMemoLayout::farParagraphsAsFromTheTop()
             // Moving further than the text goes stops at its ends.
             qsizetype moved = 0;
             QCOMPARE(far.line(far.moved(index, 1'000'000, &moved)).start, std::get<0>(expected.back()));
-            QCOMPARE(moved, expected.size() - 1 - expectedIndex);
-            QCOMPARE(far.moved(index, -1'000'000, &moved), 0);
-            QCOMPARE(moved, -expectedIndex);
+            QCOMPARE(moved, expected.size() - 1 - expectedRow);
+            QVERIFY(far.moved(index, -1'000'000, &moved) == far.lineAt(0));
+            QCOMPARE(moved, -expectedRow);
         }
         QCOMPARE(far.line(far.lastLine()).start, std::get<0>(expected.back()));
         QCOMPARE(far.lineCount(), expected.size());
@@ -619,7 +631,7 @@ void TestMemoLayout::estimatedStartsGiveWay()
         if (!preedit.isEmpty() && ask % 10 == 0)
             estimating.setPreedit(random.bounded(int(text.size())), ask % 20 == 0 ? preedit : QString());
         const qsizetype position = random.bounded(int(text.size()) + 1);
-        const qsizetype index = estimating.lineAt(position);
+        const MemoLayout::LineNumber index = estimating.lineAt(position);
         const MemoLayout::Line line = estimating.line(index);
         QVERIFY2(line.start <= position && (position < line.next || line.next == text.size()),
                  qPrintable(u"position %1 in line %2-%3"_s.arg(position).arg(line.start).arg(line.next)));
@@ -657,13 +669,13 @@ void TestMemoLayout::estimatedStartsGiveWay()
     MemoLayout top(text);
     top.setFont(font);
     top.setWidth(width);
-    const Lines expected = linesOf(top, 0, top.lineCount(), true);
+    const Lines expected = linesOf(top, top.lineAt(0), top.lineCount(), true);
     // Walked down from the top, then asked at any place.
-    QCOMPARE(linesOf(estimating, 0, expected.size() + 1, true), expected);
+    QCOMPARE(linesOf(estimating, estimating.lineAt(0), expected.size() + 1, true), expected);
     for (int ask = 0; ask < 30; ++ask) {
         const qsizetype position = random.bounded(int(text.size()) + 1);
         const MemoLayout::Line line = estimating.line(estimating.lineAt(position));
-        QCOMPARE((std::tuple{line.start, line.end, line.next}), expected.at(top.lineAt(position)));
+        QCOMPARE((std::tuple{line.start, line.end, line.next}), expected.at(rowOf(top, top.lineAt(position))));
     }
 }
 

@@ -139,11 +139,12 @@ QString MemoLayout::preeditOnLine(qsizetype index) const
     return m_preedit.sliced(m_preeditBreaks.back());
 }
 
-std::pair<qsizetype, qsizetype> MemoLayout::preeditPiece(qsizetype index)
+std::pair<qsizetype, qsizetype> MemoLayout::preeditPiece(LineNumber number)
 {
+    const qsizetype index = number.m_index;
     if (m_preeditAt < 0)
         return {0, 0};
-    const qsizetype holding = lineAt(m_preeditAt);
+    const qsizetype holding = indexAt(m_preeditAt);
     if (m_preeditLine < 0) {
         if (index == holding)
             return {0, m_preedit.size()};
@@ -156,13 +157,13 @@ std::pair<qsizetype, qsizetype> MemoLayout::preeditPiece(qsizetype index)
     return {from, piece < qsizetype(m_preeditBreaks.size()) ? m_preeditBreaks[size_t(piece)] : m_preedit.size()};
 }
 
-qsizetype MemoLayout::preeditLineAt(qsizetype offset)
+MemoLayout::LineNumber MemoLayout::preeditLineAt(qsizetype offset)
 {
-    const qsizetype holding = lineAt(m_preeditAt);
+    const qsizetype holding = indexAt(m_preeditAt);
     if (m_preeditLine < 0)
-        return holding;
+        return LineNumber(holding);
     const auto pieces = std::upper_bound(m_preeditBreaks.begin(), m_preeditBreaks.end(), offset);
-    return m_preeditLine + qsizetype(pieces - m_preeditBreaks.begin());
+    return LineNumber(m_preeditLine + qsizetype(pieces - m_preeditBreaks.begin()));
 }
 
 void MemoLayout::forgetLines()
@@ -407,8 +408,9 @@ bool MemoLayout::refining() const
         && std::any_of(m_runs.begin(), m_runs.end(), [](const Run &run) { return run.estimated; });
 }
 
-bool MemoLayout::isEstimated(qsizetype index) const
+bool MemoLayout::isEstimated(LineNumber number) const
 {
+    const qsizetype index = number.m_index;
     const size_t run = runOfLine(index);
     return m_runs[run].estimated || (m_runs[run].cut && index - m_runs[run].base + 1 >= linesIn(run));
 }
@@ -589,7 +591,7 @@ void MemoLayout::takeUpOldLines()
 // line must start, in a run of their own, or one estimated (with a reach
 // that estimates), so that Ctrl+End in a full memo measures what one name or
 // one budget holds, not every line of the text.
-qsizetype MemoLayout::lineAt(qsizetype position)
+qsizetype MemoLayout::indexAt(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     size_t run = runAtPosition(position);
@@ -624,20 +626,7 @@ qsizetype MemoLayout::lineAt(qsizetype position)
     return m_runs[run].base + qsizetype(after - starts.begin()) - 1;
 }
 
-bool MemoLayout::hasLine(qsizetype index)
-{
-    if (index < 0)
-        return false;
-    const size_t run = runOfLine(index);
-    while (index >= m_runs[run].base + linesIn(run)) {
-        if (m_runs[run].complete || joined(run))
-            return false;
-        extend(run);
-    }
-    return true;
-}
-
-MemoLayout::Line MemoLayout::line(qsizetype index)
+MemoLayout::Line MemoLayout::lineOf(qsizetype index)
 {
     const size_t run = runOfLine(index);
     const qsizetype local = index - m_runs[run].base;
@@ -645,7 +634,7 @@ MemoLayout::Line MemoLayout::line(qsizetype index)
         extend(run);
     // The last start of a run joined to the next is the next one's line.
     if (joined(run) && local >= linesIn(run))
-        return line(m_runs[run + 1].base);
+        return lineOf(m_runs[run + 1].base);
     const std::vector<qsizetype> &starts = m_runs[run].starts;
     const qsizetype start = starts[size_t(local)];
     if (local + 1 < qsizetype(starts.size())) {
@@ -656,8 +645,9 @@ MemoLayout::Line MemoLayout::line(qsizetype index)
     return {start, m_text.size(), m_text.size()};
 }
 
-qsizetype MemoLayout::moved(qsizetype index, qsizetype lines, qsizetype *movedBy)
+MemoLayout::LineNumber MemoLayout::moved(LineNumber from, qsizetype lines, qsizetype *movedBy)
 {
+    const qsizetype index = from.m_index;
     size_t run = runOfLine(index);
     qsizetype local = index - m_runs[run].base;
     qsizetype done = 0;
@@ -713,22 +703,22 @@ qsizetype MemoLayout::moved(qsizetype index, qsizetype lines, qsizetype *movedBy
             if (run == m_runs.size() || m_runs[run].starts.front() != start) {
                 // The run was not where lines start: go on from the same
                 // line, found from the run before.
-                const qsizetype index = lineAt(start);
-                run = runOfLine(index);
-                local = index - m_runs[run].base;
+                const qsizetype found = indexAt(start);
+                run = runOfLine(found);
+                local = found - m_runs[run].base;
             }
         }
     }
     if (movedBy)
         *movedBy = done;
-    return m_runs[run].base + local;
+    return LineNumber(m_runs[run].base + local);
 }
 
-qsizetype MemoLayout::distance(qsizetype from, qsizetype to, qsizetype atMost)
+qsizetype MemoLayout::distance(LineNumber from, LineNumber to, qsizetype atMost)
 {
     const qsizetype sign = from <= to ? 1 : -1;
-    const qsizetype first = std::min(from, to);
-    const qsizetype second = std::max(from, to);
+    const qsizetype first = std::min(from, to).m_index;
+    const qsizetype second = std::max(from, to).m_index;
     size_t run = runOfLine(first);
     qsizetype local = first - m_runs[run].base;
     qsizetype count = 0;
@@ -775,8 +765,9 @@ bool MemoLayout::startsParagraph(size_t run, qsizetype local) const
 // start again for each line drawn would read every line start of a
 // paragraph of millions of characters (170,000 lines in the worst case of
 // Han) for each line in view.
-Qt::LayoutDirection MemoLayout::direction(qsizetype index)
+Qt::LayoutDirection MemoLayout::direction(LineNumber number)
 {
+    const qsizetype index = number.m_index;
     const size_t run = runOfLine(index);
     const qsizetype base = m_runs[run].base;
     const bool known = m_directionLines.first >= base && index >= m_directionLines.first

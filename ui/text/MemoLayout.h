@@ -66,6 +66,21 @@ public:
         qsizetype next = 0; // the following line's start: end, or past the line break
     };
 
+    // A line's number: only the layout makes them and moves between them,
+    // since a far paragraph's lines are numbered with room for the lines
+    // above it and numbers do not count lines.
+    class LineNumber
+    {
+    public:
+        friend bool operator==(LineNumber, LineNumber) = default;
+        friend auto operator<=>(LineNumber, LineNumber) = default;
+
+    private:
+        friend class MemoLayout;
+        explicit constexpr LineNumber(qsizetype index) : m_index(index) {}
+        qsizetype m_index;
+    };
+
     using Reach = MemoLayoutReach;
     // The memo's: a request measures a few screens of text at most, and stops
     // well inside the time an event may take, so that the event still has
@@ -107,38 +122,35 @@ public:
     //
     // The number of the line that holds position; where one line ends and
     // the next one starts, the next one.
-    qsizetype lineAt(qsizetype position);
-    // The line lines after index (before it where lines is negative), or the
+    LineNumber lineAt(qsizetype position) { return LineNumber(indexAt(position)); }
+    // The line lines after line (before it where lines is negative), or the
     // first or the last line where the text ends first; *movedBy tells how
     // many lines that is.
-    qsizetype moved(qsizetype index, qsizetype lines, qsizetype *movedBy = nullptr);
+    LineNumber moved(LineNumber line, qsizetype lines, qsizetype *movedBy = nullptr);
     // How many lines down line to lies from line from (negative where it
     // lies above), exactly where that is at most atMost; else atMost + 1,
     // with the sign.
-    qsizetype distance(qsizetype from, qsizetype to, qsizetype atMost);
-    qsizetype lastLine() { return lineAt(m_text.size()); }
-    // Whether index numbers a line, measuring on from the lines before it.
-    bool hasLine(qsizetype index);
-    // index must number a line.
-    Line line(qsizetype index);
+    qsizetype distance(LineNumber from, LineNumber to, qsizetype atMost);
+    LineNumber lastLine() { return lineAt(m_text.size()); }
+    Line line(LineNumber number) { return lineOf(number.m_index); }
     // Measures the whole text from the top.
     qsizetype lineCount();
-    // The part of the preedit that line index (which must exist) shows, as
+    // The part of the preedit that line number (which must exist) shows, as
     // offsets into it: [first, second), empty where it shows none.
-    std::pair<qsizetype, qsizetype> preeditPiece(qsizetype index);
+    std::pair<qsizetype, qsizetype> preeditPiece(LineNumber number);
     // The line that shows the preedit's offset, as its caret stands there.
-    qsizetype preeditLineAt(qsizetype offset);
-    // The direction of the paragraph that holds line index (which must
+    LineNumber preeditLineAt(qsizetype offset);
+    // The direction of the paragraph that holds line number (which must
     // exist): that of its first strong character, left to right without one.
-    Qt::LayoutDirection direction(qsizetype index);
+    Qt::LayoutDirection direction(LineNumber number);
 
     // Whether some lines are measured from an estimated start, whose lines
     // may not be those the text has, and refine() can measure them now (it
     // waits while a preedit stands).
     bool refining() const;
-    // Whether line index (which must exist) may not be the text's: measured
+    // Whether line number (which must exist) may not be the text's: measured
     // from an estimated start, or ended short where one starts.
-    bool isEstimated(qsizetype index) const;
+    bool isEstimated(LineNumber number) const;
     // Measures the lines above the first estimated start on from the exact
     // lines before it, for about budgetNs nanoseconds, one line at a time;
     // where they meet the estimated lines, those are exact from there on,
@@ -151,6 +163,8 @@ public:
     Refined refine(qint64 budgetNs);
 
 private:
+    qsizetype indexAt(qsizetype position);
+    Line lineOf(qsizetype index);
     bool breakPreedit(qreal firstWidth, bool mustFit);
     bool mayBreakBeforePreedit() const;
     QString preeditOnLine(qsizetype index) const;

@@ -207,7 +207,7 @@ qsizetype TMemo::firstVisiblePosition() const
 QStringList TMemo::visibleLines() const
 {
     QStringList lines;
-    qsizetype index = topLine();
+    LineNumber index = topLine();
     for (int row = 0; row < visibleLineCount(); ++row) {
         const MemoLayout::Line line = wrapped().line(index);
         lines.append(m_document.text().mid(line.start, line.end - line.start));
@@ -221,7 +221,7 @@ QStringList TMemo::visibleLines() const
 
 MemoLayout::Line TMemo::visualLineAt(qsizetype position) const
 {
-    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
+    const LineNumber index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
     MemoLayout::Line line = wrapped().line(index);
     line.end = endOfLinePosition(index);
     return line;
@@ -229,7 +229,7 @@ MemoLayout::Line TMemo::visualLineAt(qsizetype position) const
 
 bool TMemo::isPositionVisible(qsizetype position) const
 {
-    const qsizetype index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
+    const LineNumber index = wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size()));
     const qsizetype row = wrapped().distance(topLine(), index, visibleLineCount());
     return row >= 0 && row < visibleLineCount();
 }
@@ -255,7 +255,7 @@ void TMemo::scrollToPosition(qsizetype position)
     scrollToLine(wrapped().lineAt(std::clamp<qsizetype>(position, 0, m_document.text().size())));
 }
 
-void TMemo::scrollToLine(qsizetype index)
+void TMemo::scrollToLine(LineNumber index)
 {
     const int visible = visibleLineCount();
     const qsizetype row = wrapped().distance(topLine(), index, visible);
@@ -268,7 +268,7 @@ void TMemo::scrollToLine(qsizetype index)
 void TMemo::setFirstVisiblePosition(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, m_document.text().size());
-    const qsizetype index = wrapped().lineAt(position);
+    const LineNumber index = wrapped().lineAt(position);
     m_top = position;
     setTopLine(index);
     update();
@@ -280,7 +280,7 @@ void TMemo::setFirstVisiblePosition(qsizetype position)
 // edge, as in Qt's text widgets.
 QRect TMemo::cursorRect() const
 {
-    const qsizetype index = caretLine();
+    const LineNumber index = caretLine();
     const int width = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     const QRectF area = textArea();
     const qreal x = std::clamp(xOf(cursorPosition()), area.left(), std::max(area.left(), area.right() - width));
@@ -295,7 +295,7 @@ QRect TMemo::characterRect(qsizetype position) const
     const QString &text = m_document.text();
     if (position < 0 || position >= text.size() || !isPositionVisible(position))
         return QRect();
-    const qsizetype index = wrapped().lineAt(position);
+    const LineNumber index = wrapped().lineAt(position);
     const MemoLayout::Line line = wrapped().line(index);
     const QTextLine shapedLine = shaped(index).lineAt(0);
     const auto shapedAt = [&](qsizetype at) { // the preedit stands before the caret's character
@@ -365,7 +365,7 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorRectangle:
         return QRectF(cursorRect());
     case Qt::ImAnchorRectangle: {
-        const qsizetype index = wrapped().lineAt(m_document.anchor());
+        const LineNumber index = wrapped().lineAt(m_document.anchor());
         return QRectF(xOf(m_document.anchor()), lineTop(index), 1, m_lineHeight);
     }
     case Qt::ImFont:
@@ -444,7 +444,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     drawFrame(&painter);
     painter.setClipRect(contentsRect(), Qt::IntersectClip);
     painter.setPen(palette().color(QPalette::Text));
-    qsizetype index = topLine();
+    LineNumber index = topLine();
     for (qsizetype row = 0; row < paintedRows(); ++row) {
         drawLine(painter, index, event->rect());
         qsizetype moved = 0;
@@ -456,7 +456,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     drawDropCaret(painter);
 }
 
-void TMemo::drawLine(QPainter &painter, qsizetype index, const QRect &dirty) const
+void TMemo::drawLine(QPainter &painter, LineNumber index, const QRect &dirty) const
 {
     const qreal y = lineTop(index);
     const QRectF area = textArea();
@@ -539,9 +539,9 @@ MemoLayout &TMemo::wrapped() const
     return m_layout;
 }
 
-qsizetype TMemo::topLine() const
+TMemo::LineNumber TMemo::topLine() const
 {
-    const qsizetype index = wrapped().lineAt(std::min(m_top, m_document.text().size()));
+    const LineNumber index = wrapped().lineAt(std::min(m_top, m_document.text().size()));
     // The first line in view starts where it is shown to, once exact.
     if (!wrapped().isEstimated(index))
         m_top = wrapped().line(index).start;
@@ -549,7 +549,7 @@ qsizetype TMemo::topLine() const
 }
 
 // The view never scrolls past the point where the last line is at the bottom.
-void TMemo::setTopLine(qsizetype index)
+void TMemo::setTopLine(LineNumber index)
 {
     const int visible = visibleLineCount();
     qsizetype below = 0;
@@ -569,13 +569,13 @@ void TMemo::setTopLine(qsizetype index)
     updateMicroFocus();
 }
 
-qreal TMemo::lineTop(qsizetype index) const
+qreal TMemo::lineTop(LineNumber index) const
 {
     // Lines further than twice the rows painted all lie below or above.
     return textArea().top() + qreal(wrapped().distance(topLine(), index, 2 * paintedRows())) * m_lineHeight;
 }
 
-bool TMemo::preeditOn(qsizetype index) const
+bool TMemo::preeditOn(LineNumber index) const
 {
     if (m_preedit.isEmpty())
         return false;
@@ -584,12 +584,12 @@ bool TMemo::preeditOn(qsizetype index) const
 }
 
 // The line the caret is drawn on: in the preedit, where its own cursor is.
-qsizetype TMemo::caretLine() const
+TMemo::LineNumber TMemo::caretLine() const
 {
     return m_preedit.isEmpty() ? wrapped().lineAt(cursorPosition()) : wrapped().preeditLineAt(m_preeditCursor);
 }
 
-const QTextLayout &TMemo::shaped(qsizetype index) const
+const QTextLayout &TMemo::shaped(LineNumber index) const
 {
     for (const ShapedLine &known : m_shaped) {
         if (known.index == index)
@@ -641,7 +641,7 @@ const QTextLayout &TMemo::shaped(qsizetype index) const
 
 qreal TMemo::xOf(qsizetype position) const
 {
-    const qsizetype index = position == cursorPosition() ? caretLine() : wrapped().lineAt(position);
+    const LineNumber index = position == cursorPosition() ? caretLine() : wrapped().lineAt(position);
     int cursor = int(position - wrapped().line(index).start);
     if (preeditOn(index) && position >= cursorPosition()) {
         const auto [from, to] = wrapped().preeditPiece(index);
@@ -651,7 +651,7 @@ qreal TMemo::xOf(qsizetype position) const
     return textArea().left() + shaped(index).lineAt(0).cursorToX(cursor);
 }
 
-qsizetype TMemo::positionInLine(qsizetype index, qreal x, QTextLine::CursorPosition nearest) const
+qsizetype TMemo::positionInLine(LineNumber index, qreal x, QTextLine::CursorPosition nearest) const
 {
     const MemoLayout::Line line = wrapped().line(index);
     qsizetype offset = shaped(index).lineAt(0).xToCursor(x - textArea().left(), nearest);
@@ -670,7 +670,7 @@ qsizetype TMemo::positionInLine(qsizetype index, qreal x, QTextLine::CursorPosit
     return position;
 }
 
-qsizetype TMemo::endOfLinePosition(qsizetype index) const
+qsizetype TMemo::endOfLinePosition(LineNumber index) const
 {
     const MemoLayout::Line line = wrapped().line(index);
     if (line.next == line.end && line.end < m_document.text().size() && line.end > line.start
@@ -789,7 +789,9 @@ bool TMemo::handleNavigation(QKeyEvent *event)
         else
             moveVertically(1, *selecting, false);
     } else if ((selecting = matching(Key::MoveToPreviousLine, Key::SelectPreviousLine))) {
-        if (*selecting == Selecting::Extend && wrapped().lineAt(caret) == 0)
+        qsizetype above = 0;
+        wrapped().moved(wrapped().lineAt(caret), -1, &above);
+        if (*selecting == Selecting::Extend && above == 0)
             moveCaret(0, Selecting::Extend);
         else
             moveVertically(-1, *selecting, false);
@@ -853,10 +855,10 @@ bool TMemo::handleEditing(QKeyEvent *event)
 
 void TMemo::moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt)
 {
-    const qsizetype from = wrapped().lineAt(cursorPosition());
+    const LineNumber from = wrapped().lineAt(cursorPosition());
     const qreal goal = m_goalX >= 0 ? m_goalX : xOf(cursorPosition());
     qsizetype moved = 0;
-    const qsizetype target = wrapped().moved(from, lines, &moved);
+    const LineNumber target = wrapped().moved(from, lines, &moved);
     // With no line to go to, the caret and the selection stay.
     if (moved == 0)
         return;
@@ -945,7 +947,7 @@ bool TMemo::handOverToInputMethod(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
     qsizetype moved = 0;
-    const qsizetype index = wrapped().moved(topLine(), row, &moved);
+    const LineNumber index = wrapped().moved(topLine(), row, &moved);
     if (row < 0 || moved != row || !preeditOn(index))
         return false;
     const auto [from, to] = wrapped().preeditPiece(index);
@@ -1132,7 +1134,7 @@ bool TMemo::isOverText(const QPoint &point) const
 {
     const qsizetype row = qsizetype(std::floor((point.y() - textArea().top()) / m_lineHeight));
     qsizetype moved = 0;
-    const qsizetype index = wrapped().moved(topLine(), row, &moved);
+    const LineNumber index = wrapped().moved(topLine(), row, &moved);
     if (row < 0 || moved != row)
         return false;
     const qreal left = textArea().left();
@@ -1209,7 +1211,7 @@ void TMemo::drawDropCaret(QPainter &painter) const
 {
     if (m_dropCaret < 0 || !isPositionVisible(m_dropCaret))
         return;
-    const qsizetype index = wrapped().lineAt(m_dropCaret);
+    const LineNumber index = wrapped().lineAt(m_dropCaret);
     const QTextLayout &layout = shaped(index);
     const qreal y = lineTop(index) + m_ascent - layout.lineAt(0).ascent();
     layout.drawCursor(&painter, QPointF(textArea().left(), y), int(m_dropCaret - wrapped().line(index).start),

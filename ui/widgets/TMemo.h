@@ -148,10 +148,11 @@ protected:
 private:
     struct ShapedLine
     {
-        qsizetype index = 0;
+        MemoLayout::LineNumber index;
         std::unique_ptr<QTextLayout> layout;
     };
     using Selecting = MemoDocument::Selecting;
+    using LineNumber = MemoLayout::LineNumber;
     // What the view does after a command: follows the caret, stays where it
     // is in the text, or keeps showing the same text where a program replaced
     // some.
@@ -160,20 +161,20 @@ private:
     // Geometry
     QRectF textArea() const;
     MemoLayout &wrapped() const;
-    qsizetype topLine() const;
-    void setTopLine(qsizetype index);
-    qreal lineTop(qsizetype index) const;
+    LineNumber topLine() const;
+    void setTopLine(LineNumber index);
+    qreal lineTop(LineNumber index) const;
     qsizetype paintedRows() const;
-    const QTextLayout &shaped(qsizetype index) const;
-    bool preeditOn(qsizetype index) const;
-    qsizetype caretLine() const;
+    const QTextLayout &shaped(LineNumber index) const;
+    bool preeditOn(LineNumber index) const;
+    LineNumber caretLine() const;
     qreal xOf(qsizetype position) const;
-    qsizetype positionInLine(qsizetype index, qreal x,
+    qsizetype positionInLine(LineNumber index, qreal x,
                              QTextLine::CursorPosition nearest = QTextLine::CursorBetweenCharacters) const;
     void relayout();
 
     // Painting
-    void drawLine(QPainter &painter, qsizetype index, const QRect &dirty) const;
+    void drawLine(QPainter &painter, LineNumber index, const QRect &dirty) const;
     void drawCaret(QPainter &painter) const;
 
     // Editing
@@ -181,9 +182,9 @@ private:
     void moveCaret(qsizetype position, Selecting selecting);
     bool handleNavigation(QKeyEvent *event);
     bool handleEditing(QKeyEvent *event);
-    qsizetype endOfLinePosition(qsizetype index) const;
+    qsizetype endOfLinePosition(LineNumber index) const;
     void moveVertically(qsizetype lines, Selecting selecting, bool scrollWithIt);
-    void scrollToLine(qsizetype index);
+    void scrollToLine(LineNumber index);
     std::pair<qsizetype, qsizetype> surroundingText() const;
     void extendSelection(qsizetype position, qreal x);
     void extendByWords(qsizetype position, qreal x);
